@@ -1,0 +1,17 @@
+// The one place that talks to the image decoder, so its macros stay out of everything else.
+#pragma once
+
+#include <span>
+#include <vector>
+
+namespace kel::forms {
+
+struct DecodedImage {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;  // 3 bytes a pixel, rows top to bottom
+};
+
+DecodedImage DecodeRgb(std::span<const unsigned char> encoded);
+
+}  // namespace kel::forms

@@ -1,0 +1,154 @@
+#include "forms/surface.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace kel::forms {
+
+Surface::Surface(int width, int height, Pixel fill)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      pixels_(static_cast<std::size_t>(width_) * height_, fill) {}
+
+void Surface::Resize(int width, int height, Pixel fill) {
+  Surface resized(width, height, fill);
+  const int keepWidth = std::min(width_, resized.width_);
+  for (int y = 0; y < std::min(height_, resized.height_); ++y) {
+    std::copy_n(Row(y), keepWidth, resized.Row(y));
+  }
+  pixels_ = std::move(resized.pixels_);
+  width_ = resized.width_;
+  height_ = resized.height_;
+}
+
+void Surface::Fill(const PixelRect& area, Pixel colour) {
+  const PixelRect clipped = Intersect(area, {0, 0, width_, height_});
+  if (clipped.Empty()) return;
+  for (int y = clipped.y; y < clipped.y + clipped.height; ++y) {
+    std::fill_n(Row(y) + clipped.x, clipped.width, colour);
+  }
+  Touch(clipped);
+}
+
+void Surface::SetPixel(int x, int y, Pixel colour) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  Row(y)[x] = colour;
+  Touch({x, y, 1, 1});
+}
+
+PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
+  const int left = std::max(a.x, b.x);
+  const int top = std::max(a.y, b.y);
+  const int right = std::min(a.x + a.width, b.x + b.width);
+  const int bottom = std::min(a.y + a.height, b.y + b.height);
+  if (right <= left || bottom <= top) return {};
+  return {left, top, right - left, bottom - top};
+}
+
+PixelRect Bounds(const PixelRect& a, const PixelRect& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  const int left = std::min(a.x, b.x);
+  const int top = std::min(a.y, b.y);
+  const int right = std::max(a.x + a.width, b.x + b.width);
+  const int bottom = std::max(a.y + a.height, b.y + b.height);
+  return {left, top, right - left, bottom - top};
+}
+
+namespace {
+
+inline void Combine(Pixel& destination, Pixel source, RasterOp op) {
+  switch (op) {
+    case RasterOp::SrcCopy:
+      destination = source;
+      break;
+    case RasterOp::SrcAnd:
+      destination &= source;
+      break;
+    case RasterOp::SrcInvert:
+      destination ^= source;
+      break;
+  }
+}
+
+// Which source index feeds destination index j (counted from the rectangle's start edge) when
+// `extent` destination pixels show `sourceExtent` source pixels; negative extents run backwards.
+struct AxisMap {
+  int destinationStart;  // first destination pixel of the rectangle, lowest coordinate
+  int length;            // destination pixels
+  bool reversed;         // destination runs against the source
+  int sourceStart;
+  int sourceLength;  // may be negative: the source is read backwards
+
+  AxisMap(int position, int extent, int sourcePosition, int sourceExtent)
+      : destinationStart(extent < 0 ? position + extent : position),
+        length(std::abs(extent)),
+        reversed((extent < 0) != (sourceExtent < 0)),
+        sourceStart(sourceExtent < 0 ? sourcePosition + sourceExtent : sourcePosition),
+        sourceLength(std::abs(sourceExtent)) {}
+
+  // Destination coordinate d in [destinationStart, destinationStart + length).
+  int SourceOf(int d) const {
+    int j = d - destinationStart;
+    if (reversed) j = length - 1 - j;
+    const long long scaled = (2LL * j + 1) * sourceLength / (2LL * length);
+    return sourceStart + static_cast<int>(scaled);
+  }
+};
+
+void Blit(Surface& destination, const AxisMap& xs, const AxisMap& ys, const Surface& source,
+          RasterOp op) {
+  if (xs.length == 0 || ys.length == 0 || xs.sourceLength == 0 || ys.sourceLength == 0) return;
+  PixelRect area = Intersect({xs.destinationStart, ys.destinationStart, xs.length, ys.length},
+                             {0, 0, destination.Width(), destination.Height()});
+  if (area.Empty()) return;
+
+  // Source coordinates per destination column, once per call; -1 marks a column off the source.
+  std::vector<int> columns(area.width);
+  for (int i = 0; i < area.width; ++i) {
+    const int sx = xs.SourceOf(area.x + i);
+    columns[i] = (sx >= 0 && sx < source.Width()) ? sx : -1;
+  }
+  const bool identityColumns = !xs.reversed && xs.length == xs.sourceLength;
+
+  for (int y = area.y; y < area.y + area.height; ++y) {
+    const int sy = ys.SourceOf(y);
+    if (sy < 0 || sy >= source.Height()) continue;
+    Pixel* out = destination.Row(y) + area.x;
+    const Pixel* in = source.Row(sy);
+    if (identityColumns && columns.front() >= 0 && columns.back() >= 0) {
+      const Pixel* run = in + columns.front();
+      if (op == RasterOp::SrcCopy) {
+        std::copy_n(run, area.width, out);
+      } else {
+        for (int i = 0; i < area.width; ++i) Combine(out[i], run[i], op);
+      }
+      continue;
+    }
+    for (int i = 0; i < area.width; ++i) {
+      if (columns[i] >= 0) Combine(out[i], in[columns[i]], op);
+    }
+  }
+  destination.Touch(area);
+}
+
+}  // namespace
+
+void BitBlt(Surface& destination, int x, int y, int width, int height, const Surface& source,
+            int sourceX, int sourceY, RasterOp op) {
+  if (width <= 0 || height <= 0) return;
+  Blit(destination, AxisMap(x, width, sourceX, width), AxisMap(y, height, sourceY, height), source,
+       op);
+}
+
+void StretchBlt(Surface& destination, int x, int y, int width, int height, const Surface& source,
+                int sourceX, int sourceY, int sourceWidth, int sourceHeight, RasterOp op) {
+  Blit(destination, AxisMap(x, width, sourceX, sourceWidth),
+       AxisMap(y, height, sourceY, sourceHeight), source, op);
+}
+
+void SetStretchBltMode(Surface& destination, int mode) {
+  destination.stretchMode = mode;
+}
+
+}  // namespace kel::forms

@@ -1,0 +1,98 @@
+#include "forms/surface.h"
+
+#include <gtest/gtest.h>
+
+namespace kel::forms {
+namespace {
+
+// A 3 x 2 source whose pixels are all different, so any misplaced pixel shows.
+Surface Numbered() {
+  Surface source(3, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) source.Row(y)[x] = static_cast<Pixel>(0x100 * (y + 1) + x + 1);
+  return source;
+}
+
+TEST(RasterOps, CombineEachPixelWithTheDestination) {
+  struct Case {
+    RasterOp op;
+    Pixel expected;
+  };
+  const Pixel destination = 0x00F0F00F;
+  const Pixel source = 0x00FF0F0F;
+  for (const Case& c : {Case{RasterOp::SrcCopy, 0x00FF0F0F}, Case{RasterOp::SrcAnd, 0x00F0000F},
+                        Case{RasterOp::SrcInvert, 0x000FFF00}}) {
+    Surface target(1, 1, destination);
+    BitBlt(target, 0, 0, 1, 1, Surface(1, 1, source), 0, 0, c.op);
+    EXPECT_EQ(target.At(0, 0), c.expected) << static_cast<int>(c.op);
+  }
+}
+
+TEST(RasterOps, MaskThenMasterLeavesBackgroundAndShowsSprite) {
+  // Mask: black where the sprite is; master: the sprite on black.
+  Surface mask(2, 1, 0xFFFFFF), master(2, 1, 0);
+  mask.Row(0)[1] = 0;
+  master.Row(0)[1] = 0xE6DCC3;
+  for (Pixel background : {Pixel{0}, Pixel{0xFFFFFF}, Pixel{0x123456}}) {
+    Surface target(2, 1, background);
+    BitBlt(target, 0, 0, 2, 1, mask, 0, 0, RasterOp::SrcAnd);
+    BitBlt(target, 0, 0, 2, 1, master, 0, 0, RasterOp::SrcInvert);
+    EXPECT_EQ(target.At(0, 0), background);
+    EXPECT_EQ(target.At(1, 0), 0xE6DCC3u);
+  }
+}
+
+TEST(StretchBlt, NegativeExtentsMirrorAboutThatAxis) {
+  const Surface source = Numbered();
+  Surface mirrored(3, 2), halfTurn(3, 2);
+  // As the march draws it: the rectangle starts at x + width and runs back.
+  StretchBlt(mirrored, 3, 0, -3, 2, source, 0, 0, 3, 2, RasterOp::SrcCopy);
+  StretchBlt(halfTurn, 3, 2, -3, -2, source, 0, 0, 3, 2, RasterOp::SrcCopy);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 3; ++x) {
+      EXPECT_EQ(mirrored.At(x, y), source.At(2 - x, y));
+      EXPECT_EQ(halfTurn.At(x, y), source.At(2 - x, 1 - y));
+    }
+  }
+}
+
+TEST(StretchBlt, ScalesByNearestNeighbour) {
+  const Surface source = Numbered();
+  Surface doubled(6, 4);
+  StretchBlt(doubled, 0, 0, 6, 4, source, 0, 0, 3, 2, RasterOp::SrcCopy);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(doubled.At(x, y), source.At(x / 2, y / 2));
+}
+
+TEST(Clipping, DrawingPartlyOffTheSurfaceTouchesOnlyWhatIsInside) {
+  const Surface source = Numbered();
+  struct Case {
+    int x, y;
+    PixelRect touched;
+  };
+  for (const Case& c :
+       {Case{-2, 0, {0, 0, 1, 2}}, Case{2, 1, {2, 1, 2, 1}}, Case{-5, 0, {}}, Case{4, 3, {}}}) {
+    Surface target(4, 2, 0);
+    PixelRect touched;
+    target.OnDrawn([&](const PixelRect& r) { touched = r; });
+    BitBlt(target, c.x, c.y, 3, 2, source, 0, 0, RasterOp::SrcCopy);
+    EXPECT_EQ(touched, c.touched) << c.x << "," << c.y;
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 4; ++x) {
+        const bool inside = x >= c.x && x < c.x + 3 && y >= c.y && y < c.y + 2;
+        EXPECT_EQ(target.At(x, y), inside ? source.At(x - c.x, y - c.y) : 0u);
+      }
+  }
+}
+
+TEST(StretchBlt, MirroredDrawingClipsLikeTheUnmirroredOne) {
+  const Surface source = Numbered();
+  Surface target(2, 2, 0);
+  // Covers x = -1 .. 1; the column at -1 (source column 2) falls off.
+  StretchBlt(target, 2, 0, -3, 2, source, 0, 0, 3, 2, RasterOp::SrcCopy);
+  EXPECT_EQ(target.At(0, 0), source.At(1, 0));
+  EXPECT_EQ(target.At(1, 1), source.At(0, 1));
+}
+
+}  // namespace
+}  // namespace kel::forms
