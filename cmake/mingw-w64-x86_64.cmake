@@ -19,3 +19,15 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # Windows 7 API level: known folders, MsgWaitForMultipleObjectsEx, virtual-screen metrics.
 set(CMAKE_C_FLAGS_INIT "-D_WIN32_WINNT=0x0601 -DWINVER=0x0601 -DUNICODE -D_UNICODE")
 set(CMAKE_CXX_FLAGS_INIT "-D_WIN32_WINNT=0x0601 -DWINVER=0x0601 -DUNICODE -D_UNICODE")
+
+# Debian's header-only libraries (stb) live in /usr/include, outside the mingw sysroot; expose
+# just those, never the Linux C headers beside them.
+foreach(header_library IN ITEMS stb)
+  if(EXISTS /usr/include/${header_library})
+    set(KELVADRIN_HOST_HEADERS ${CMAKE_BINARY_DIR}/mingw-host-headers)
+    file(MAKE_DIRECTORY ${KELVADRIN_HOST_HEADERS})
+    file(CREATE_LINK /usr/include/${header_library} ${KELVADRIN_HOST_HEADERS}/${header_library}
+         SYMBOLIC)
+    string(APPEND CMAKE_CXX_FLAGS_INIT " -isystem ${KELVADRIN_HOST_HEADERS}")
+  endif()
+endforeach()

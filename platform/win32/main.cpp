@@ -1,0 +1,33 @@
+// The Windows program's entry: the argument text from the command line, then the program.
+#include <windows.h>
+
+#include <cstdio>
+
+#include "app/program.h"
+#include "platform/win32/command_line.h"
+#include "platform/win32/wide_text.h"
+
+namespace {
+
+// A GUI program has no console of its own; --help and --version print into the one that
+// started it, when there is one.
+void UseParentConsole() {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (output != nullptr && output != INVALID_HANDLE_VALUE) return;
+  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  std::FILE* ignored = nullptr;
+  freopen_s(&ignored, "CONOUT$", "w", stdout);
+  freopen_s(&ignored, "CONOUT$", "w", stderr);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  UseParentConsole();
+  const std::wstring_view arguments = kel::platform::win32::ArgumentText(GetCommandLineW());
+  try {
+    return kel::app::RunProgram(kel::platform::win32::Narrow(arguments));
+  } catch (...) {
+    return 1;  // nothing is ever shown to the user
+  }
+}

@@ -1,0 +1,48 @@
+// The Windows port of the seam: Win32 windows and GDI, the screen's device context for the
+// desktop copy, winmm for the music, and a message loop that sleeps until the next timer.
+#pragma once
+
+#include <windows.h>
+
+#include "platform/platform.h"
+#include "platform/win32/winmm_multimedia.h"
+
+namespace kel::platform::win32 {
+
+class Win32Platform final : public Platform {
+ public:
+  Win32Platform();
+
+  PixelSize ScreenSize() override;
+  int TwipsPerPixelX() override;
+  int TwipsPerPixelY() override;
+  PixelBuffer CopyDesktop(PixelRect area) override;
+
+  std::unique_ptr<NativeWindow> CreateNativeWindow(const WindowSpec& spec,
+                                                   WindowEvents& events) override;
+  bool TopLevelWindowExists(std::string_view title) override;
+  std::optional<PixelRect> WindowRect(NativeHandle window) override;
+
+  int ShowCursor(bool show) override;
+  void ReArmScreenSaver() override;
+
+  std::int64_t NowMs() override;
+  double SecondsSinceMidnight() override;
+
+  std::filesystem::path ProgramFolder() override;
+  std::filesystem::path UserSettingsFolder() override;
+
+  Multimedia& Media() override { return media_; }
+
+  void RunEventLoop(LoopClient& client) override;
+
+ private:
+  // Top-left corner of the virtual screen, which spans every monitor.
+  POINT VirtualOrigin() const;
+  int TwipsPerPixel(int axis);
+
+  WinmmMultimedia media_;
+  LARGE_INTEGER frequency_{};
+};
+
+}  // namespace kel::platform::win32

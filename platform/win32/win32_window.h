@@ -1,0 +1,52 @@
+// A native window of the port: the full-screen display, a dialog, or a child drawn inside a
+// foreign window. It keeps its own copy of what it shows, so the system can repaint it any time.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace kel::platform::win32 {
+
+class Win32Window final : public NativeWindow {
+ public:
+  // `origin` is the virtual screen's top-left corner: the portable side counts screen pixels
+  // from there, the system from the primary monitor.
+  Win32Window(const WindowSpec& spec, WindowEvents& events, POINT origin);
+  ~Win32Window() override;
+  Win32Window(const Win32Window&) = delete;
+  Win32Window& operator=(const Win32Window&) = delete;
+
+  NativeHandle Handle() const override;
+  void Move(PixelRect placement) override;
+  void Show() override;
+  void Hide() override;
+  void MakeTopmost() override;
+  bool BecomeChildOf(NativeHandle host) override;
+  void Present(PixelView image, std::span<const PixelRect> damaged) override;
+
+ private:
+  static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM w, LPARAM l);
+  LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+  void Create(const WindowSpec& spec);
+  void Paint();
+  void Draw(HDC dc, const PixelRect& area);
+  void FollowHost();
+  void WatchHost(HWND host);
+
+  WindowEvents& events_;
+  WindowRole role_;
+  bool takesInput_;
+  POINT origin_;
+  HWND window_ = nullptr;
+  HWND host_ = nullptr;
+  SIZE hostClient_{};
+  // What the window shows, rows top to bottom.
+  std::vector<Pixel> shown_;
+  int shownWidth_ = 0;
+  int shownHeight_ = 0;
+};
+
+}  // namespace kel::platform::win32
