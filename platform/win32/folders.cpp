@@ -1,6 +1,7 @@
 // The program's folder from its module path; the user's settings under the roaming profile.
-#include <shlobj.h>
 #include <windows.h>
+// after windows.h, which it builds on
+#include <shlobj.h>
 
 #include <string>
 

@@ -1,7 +1,8 @@
 #include "platform/win32/winmm_multimedia.h"
 
-#include <mmsystem.h>
 #include <windows.h>
+// after windows.h, which it builds on
+#include <mmsystem.h>
 
 #include <climits>
 
