@@ -1,0 +1,18 @@
+// The multimedia of the Linux port: our command-string interpreter over SDL2, SDL2_mixer and
+// libcdio. Nothing is opened until music is asked for.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/platform.h"
+
+namespace kel::platform {
+
+// The audio CD comes from the default drive.
+std::unique_ptr<Multimedia> CreateLinuxMultimedia();
+
+// For tests: the CD device plays the BIN/CUE image named by its cue sheet.
+std::unique_ptr<Multimedia> CreateLinuxMultimediaWithCdImage(const std::filesystem::path& cue);
+
+}  // namespace kel::platform

@@ -1,0 +1,97 @@
+#include "platform/x11/connection.h"
+
+#include <X11/Xatom.h>
+
+#include <algorithm>
+
+#include "platform/x11/error_trap.h"
+#include "platform/x11/x11_window.h"
+
+namespace kel::platform::x11 {
+
+std::shared_ptr<Connection> Connection::Open() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return nullptr;
+  InstallErrorHandler();
+  return std::make_shared<Connection>(display);
+}
+
+Connection::Connection(Display* display)
+    : display_(display),
+      root_(DefaultRootWindow(display)),
+      visual_(DefaultVisual(display, DefaultScreen(display))),
+      depth_(DefaultDepth(display, DefaultScreen(display))) {
+  atoms_.wmState = XInternAtom(display_, "WM_STATE", False);
+  atoms_.wmName = XA_WM_NAME;
+  atoms_.netWmName = XInternAtom(display_, "_NET_WM_NAME", False);
+  atoms_.utf8String = XInternAtom(display_, "UTF8_STRING", False);
+  atoms_.wmProtocols = XInternAtom(display_, "WM_PROTOCOLS", False);
+  atoms_.wmDeleteWindow = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+}
+
+Connection::~Connection() {
+  XCloseDisplay(display_);
+}
+
+void Connection::Register(Window window, X11Window* owner) {
+  registrations_.push_back({window, owner, false});
+}
+
+void Connection::RegisterHost(Window host, X11Window* owner) {
+  registrations_.push_back({host, owner, true});
+}
+
+void Connection::Unregister(X11Window* owner) {
+  std::erase_if(registrations_, [owner](const Registration& r) { return r.owner == owner; });
+  std::erase(goneReports_, owner);
+}
+
+void Connection::ForgetHost(X11Window* owner) {
+  std::erase_if(registrations_,
+                [owner](const Registration& r) { return r.owner == owner && r.host; });
+}
+
+void Connection::Dispatch(const XEvent& event) {
+  // Copied first: a handler may close its window and so change the registrations.
+  const std::vector<Registration> matching = [&] {
+    std::vector<Registration> found;
+    for (const Registration& r : registrations_) {
+      if (r.window == event.xany.window) found.push_back(r);
+    }
+    return found;
+  }();
+  for (const Registration& r : matching) {
+    const bool stillThere = std::any_of(
+        registrations_.begin(), registrations_.end(),
+        [&](const Registration& now) { return now.owner == r.owner && now.window == r.window; });
+    if (!stillThere) continue;
+    if (r.host) {
+      r.owner->OnHostEvent(event);
+    } else {
+      r.owner->OnEvent(event);
+    }
+  }
+}
+
+void Connection::ReportGoneLater(X11Window* owner) {
+  goneReports_.push_back(owner);
+}
+
+bool Connection::DeliverGoneReports() {
+  if (goneReports_.empty()) return false;
+  X11Window* owner = goneReports_.front();
+  goneReports_.erase(goneReports_.begin());
+  owner->OnGone();
+  return true;
+}
+
+void Connection::ReportAllGone() {
+  for (const Registration& r : registrations_) {
+    if (!r.host &&
+        std::find(goneReports_.begin(), goneReports_.end(), r.owner) == goneReports_.end()) {
+      goneReports_.push_back(r.owner);
+    }
+  }
+}
+
+}  // namespace kel::platform::x11

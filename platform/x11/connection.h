@@ -1,0 +1,68 @@
+// The one connection to the X server, shared by the platform and every window it makes, so
+// windows that outlive the platform object still close cleanly.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <vector>
+
+namespace kel::platform::x11 {
+
+class X11Window;
+
+struct Atoms {
+  Atom wmState;
+  Atom wmName;
+  Atom netWmName;
+  Atom utf8String;
+  Atom wmProtocols;
+  Atom wmDeleteWindow;
+};
+
+class Connection {
+ public:
+  // nullptr when no X display can be opened.
+  static std::shared_ptr<Connection> Open();
+  explicit Connection(Display* display);
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  Display* display() const { return display_; }
+  Window root() const { return root_; }
+  Visual* visual() const { return visual_; }
+  int depth() const { return depth_; }
+  const Atoms& atoms() const { return atoms_; }
+
+  // Which of our windows an event belongs to: its own window, or the foreign one it lives in.
+  void Register(Window window, X11Window* owner);
+  void RegisterHost(Window host, X11Window* owner);
+  void Unregister(X11Window* owner);
+  void ForgetHost(X11Window* owner);
+  void Dispatch(const XEvent& event);
+
+  // A window whose host was gone before it could live there hears so from the event loop,
+  // not from inside its own constructor.
+  void ReportGoneLater(X11Window* owner);
+  bool DeliverGoneReports();
+  // Every window hears that it is gone (the session asked us to quit).
+  void ReportAllGone();
+
+ private:
+  struct Registration {
+    Window window;
+    X11Window* owner;
+    bool host;
+  };
+
+  Display* display_;
+  Window root_;
+  Visual* visual_;
+  int depth_;
+  Atoms atoms_{};
+  std::vector<Registration> registrations_;
+  std::vector<X11Window*> goneReports_;
+};
+
+}  // namespace kel::platform::x11

@@ -1,0 +1,55 @@
+// The program's entry on Linux: the argument text is argv[1..] joined by single blanks.
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/program.h"
+
+namespace {
+
+bool IsRootArgument(std::string_view argument) {
+  return argument == "-root" || argument == "--root";
+}
+
+// A screen-saver host names the window to draw in through XSCREENSAVER_WINDOW and may also
+// pass -root; that window then stands in for the root, which the host's own window covers.
+std::string HostedArgumentText(std::span<char* const> arguments, const char* hostWindow) {
+  for (const char* argument : arguments) {
+    if (!IsRootArgument(argument)) return {};
+  }
+  char* end = nullptr;
+  const unsigned long long id = std::strtoull(hostWindow, &end, 0);
+  // A value that is no number names no window, so the program ends instead of covering
+  // the screen behind the host's back.
+  const bool number = end != hostWindow && *end == '\0' && hostWindow[0] != '-';
+  return "-window-id " + std::to_string(number ? id : 0);
+}
+
+std::string ArgumentText(std::span<char* const> arguments) {
+  if (const char* hostWindow = std::getenv("XSCREENSAVER_WINDOW");
+      hostWindow != nullptr && *hostWindow != '\0') {
+    if (std::string hosted = HostedArgumentText(arguments, hostWindow); !hosted.empty()) {
+      return hosted;
+    }
+  }
+  std::string text;
+  for (const char* argument : arguments) {
+    if (!text.empty()) text += ' ';
+    text += argument;
+  }
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const std::span<char* const> arguments(argv + 1,
+                                           static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
+    return kel::app::RunProgram(ArgumentText(arguments));
+  } catch (...) {
+    // Nothing is shown to the user and nothing escapes the program.
+    return 0;
+  }
+}

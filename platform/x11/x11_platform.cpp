@@ -1,0 +1,197 @@
+#include "platform/x11/x11_platform.h"
+
+#include <X11/extensions/Xfixes.h>
+#include <poll.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <system_error>
+
+#include "platform/x11/error_trap.h"
+#include "platform/x11/screen_image.h"
+#include "platform/x11/termination.h"
+#include "platform/x11/window_titles.h"
+#include "platform/x11/x11_window.h"
+
+namespace kel::platform::x11 {
+
+namespace {
+
+bool HasXFixes(Display* display) {
+  int eventBase = 0;
+  int errorBase = 0;
+  return XFixesQueryExtension(display, &eventBase, &errorBase);
+}
+
+std::filesystem::path HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+  return std::filesystem::temp_directory_path();
+}
+
+}  // namespace
+
+X11Platform::X11Platform(std::shared_ptr<Connection> connection, std::unique_ptr<Multimedia> media)
+    : connection_(std::move(connection)),
+      display_(connection_->display()),
+      media_(std::move(media)),
+      canHidePointer_(HasXFixes(display_)) {
+  CatchTermination();
+}
+
+X11Platform::~X11Platform() {
+  // The server shows the pointer again when we disconnect; say so explicitly all the same.
+  if (cursorCount_ < 0 && canHidePointer_) XFixesShowCursor(display_, connection_->root());
+  XFlush(display_);
+}
+
+PixelSize X11Platform::ScreenSize() {
+  // The root window spans every monitor.
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display_, connection_->root(), &attributes)) {
+    const int screen = DefaultScreen(display_);
+    return {DisplayWidth(display_, screen), DisplayHeight(display_, screen)};
+  }
+  return {attributes.width, attributes.height};
+}
+
+PixelBuffer X11Platform::CopyDesktop(PixelRect area) {
+  PixelBuffer copy;
+  copy.width = std::max(area.width, 0);
+  copy.height = std::max(area.height, 0);
+  copy.pixels.assign(static_cast<std::size_t>(copy.width) * copy.height, 0);
+  const PixelSize screen = ScreenSize();
+  const PixelRect visible = Intersect(area, {0, 0, screen.width, screen.height});
+  if (visible.Empty()) return copy;
+  ScreenImage image(display_, connection_->visual(), connection_->depth(),
+                    {visible.width, visible.height});
+  if (!image.Read(connection_->root(), visible.x, visible.y)) return copy;
+  const PixelBuffer read = image.Pixels();
+  for (int y = 0; y < visible.height; ++y) {
+    const Pixel* from = read.pixels.data() + static_cast<std::ptrdiff_t>(y) * read.width;
+    Pixel* to = copy.pixels.data() +
+                static_cast<std::ptrdiff_t>(visible.y - area.y + y) * copy.width +
+                (visible.x - area.x);
+    std::copy(from, from + visible.width, to);
+  }
+  return copy;
+}
+
+std::unique_ptr<NativeWindow> X11Platform::CreateNativeWindow(const WindowSpec& spec,
+                                                              WindowEvents& events) {
+  return std::make_unique<X11Window>(connection_, spec, events);
+}
+
+bool X11Platform::TopLevelWindowExists(std::string_view title) {
+  return TopLevelTitled(*connection_, title);
+}
+
+std::optional<PixelRect> X11Platform::WindowRect(NativeHandle handle) {
+  if (handle == 0 || handle > 0x1FFFFFFF) return std::nullopt;  // X ids have 29 bits
+  const auto window = static_cast<Window>(handle);
+  ErrorTrap trap(display_);
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display_, window, &attributes) || trap.Failed()) return std::nullopt;
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(display_, window, connection_->root(), 0, 0, &x, &y, &child) ||
+      trap.Failed()) {
+    return std::nullopt;
+  }
+  const int border = attributes.border_width;
+  return PixelRect{x - border, y - border, attributes.width + 2 * border,
+                   attributes.height + 2 * border};
+}
+
+int X11Platform::ShowCursor(bool show) {
+  const bool wasVisible = cursorCount_ >= 0;
+  cursorCount_ += show ? 1 : -1;
+  const bool visible = cursorCount_ >= 0;
+  if (canHidePointer_ && visible != wasVisible) {
+    if (visible) {
+      XFixesShowCursor(display_, connection_->root());
+    } else {
+      XFixesHideCursor(display_, connection_->root());
+    }
+    XFlush(display_);
+  }
+  return cursorCount_;
+}
+
+void X11Platform::ReArmScreenSaver() {
+  // X has no switch that marks the screen saver as enabled the way the system one does: the
+  // server's own saver is always armed unless its timeout is zero, which is the user's
+  // setting and not ours to change. Restarting its idle countdown is the closest meaning.
+  XResetScreenSaver(display_);
+  XFlush(display_);
+}
+
+std::int64_t X11Platform::NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+double X11Platform::SecondsSinceMidnight() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+         static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+std::filesystem::path X11Platform::ProgramFolder() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return std::filesystem::current_path(error);
+  return program.parent_path();
+}
+
+std::filesystem::path X11Platform::UserSettingsFolder() {
+  const char* configHome = std::getenv("XDG_CONFIG_HOME");
+  // Only an absolute path counts, as the base-directory convention says.
+  if (configHome != nullptr && configHome[0] == '/') {
+    return std::filesystem::path(configHome) / "kelvadrin";
+  }
+  return HomeFolder() / ".config" / "kelvadrin";
+}
+
+void X11Platform::RunEventLoop(LoopClient& client) {
+  while (!client.Ended()) {
+    // Input first, so a key press ends the run before another step is drawn.
+    if (XPending(display_) > 0) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      connection_->Dispatch(event);
+      continue;
+    }
+    if (TakeTerminationRequest()) {
+      connection_->ReportAllGone();
+      continue;
+    }
+    if (connection_->DeliverGoneReports()) continue;
+    const std::int64_t now = NowMs();
+    const std::optional<std::int64_t> deadline = client.NextDeadline();
+    if (deadline && *deadline <= now) {
+      client.RunDueTimers(now);
+      continue;
+    }
+    WaitForInput(deadline ? std::optional(*deadline - now) : std::nullopt);
+  }
+  XFlush(display_);
+}
+
+void X11Platform::WaitForInput(std::optional<std::int64_t> timeoutMs) {
+  XFlush(display_);
+  if (XPending(display_) > 0) return;
+  pollfd watched[2] = {{ConnectionNumber(display_), POLLIN, 0},
+                       {TerminationDescriptor(), POLLIN, 0}};
+  const int count = TerminationDescriptor() >= 0 ? 2 : 1;
+  const int timeout =
+      timeoutMs ? static_cast<int>(std::min<std::int64_t>(*timeoutMs, INT_MAX)) : -1;
+  poll(watched, count, timeout);
+}
+
+}  // namespace kel::platform::x11

@@ -1,0 +1,50 @@
+// The Linux port of the seam: Xlib for windows and input, XShm for pictures, XFixes for
+// the pointer.
+#pragma once
+
+#include <memory>
+
+#include "platform/platform.h"
+#include "platform/x11/connection.h"
+
+namespace kel::platform::x11 {
+
+class X11Platform final : public Platform {
+ public:
+  X11Platform(std::shared_ptr<Connection> connection, std::unique_ptr<Multimedia> media);
+  ~X11Platform() override;
+
+  PixelSize ScreenSize() override;
+  int TwipsPerPixelX() override { return 15; }
+  int TwipsPerPixelY() override { return 15; }
+  PixelBuffer CopyDesktop(PixelRect area) override;
+
+  std::unique_ptr<NativeWindow> CreateNativeWindow(const WindowSpec& spec,
+                                                   WindowEvents& events) override;
+  bool TopLevelWindowExists(std::string_view title) override;
+  std::optional<PixelRect> WindowRect(NativeHandle window) override;
+
+  int ShowCursor(bool show) override;
+  void ReArmScreenSaver() override;
+
+  std::int64_t NowMs() override;
+  double SecondsSinceMidnight() override;
+
+  std::filesystem::path ProgramFolder() override;
+  std::filesystem::path UserSettingsFolder() override;
+
+  Multimedia& Media() override { return *media_; }
+
+  void RunEventLoop(LoopClient& client) override;
+
+ private:
+  void WaitForInput(std::optional<std::int64_t> timeoutMs);
+
+  std::shared_ptr<Connection> connection_;
+  Display* display_;
+  std::unique_ptr<Multimedia> media_;
+  bool canHidePointer_ = false;
+  int cursorCount_ = 0;
+};
+
+}  // namespace kel::platform::x11

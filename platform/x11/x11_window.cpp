@@ -1,0 +1,302 @@
+#include "platform/x11/x11_window.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "platform/x11/error_trap.h"
+#include "platform/x11/key_codes.h"
+#include "platform/x11/window_titles.h"
+
+namespace kel::platform::x11 {
+
+namespace {
+
+constexpr long kInputEvents =
+    KeyPressMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+
+struct HostInfo {
+  PixelSize size;
+  Visual* visual;
+  int depth;
+};
+
+// The X id of a foreign window, or nothing when the number cannot be one or names no window.
+std::optional<HostInfo> InspectHost(Display* display, NativeHandle handle) {
+  if (handle == 0 || handle > 0x1FFFFFFF) return std::nullopt;  // X ids have 29 bits
+  ErrorTrap trap(display);
+  XWindowAttributes attributes{};
+  const Status status = XGetWindowAttributes(display, static_cast<Window>(handle), &attributes);
+  if (trap.Failed() || status == 0) return std::nullopt;
+  return HostInfo{{attributes.width, attributes.height}, attributes.visual, attributes.depth};
+}
+
+std::optional<MouseButton> ButtonOf(unsigned button) {
+  switch (button) {
+    case Button1:
+      return MouseButton::Left;
+    case Button2:
+      return MouseButton::Middle;
+    case Button3:
+      return MouseButton::Right;
+    default:
+      return std::nullopt;  // wheel steps are not clicks
+  }
+}
+
+unsigned Dimension(int value) {
+  return static_cast<unsigned>(std::max(value, 1));
+}
+
+}  // namespace
+
+X11Window::X11Window(std::shared_ptr<Connection> connection, const WindowSpec& spec,
+                     WindowEvents& events)
+    : connection_(std::move(connection)),
+      display_(connection_->display()),
+      events_(events),
+      role_(spec.role),
+      takesInput_(spec.takesInput),
+      visual_(connection_->visual()),
+      depth_(connection_->depth()) {
+  if (role_ != WindowRole::Embedded) {
+    Create(spec, connection_->root(), spec.placement);
+    return;
+  }
+  const std::optional<HostInfo> host = InspectHost(display_, spec.parent);
+  if (!host) {
+    // Nowhere to live: a hidden window that reports itself gone once the loop runs.
+    Create(spec, connection_->root(), {0, 0, 1, 1});
+    connection_->ReportGoneLater(this);
+    return;
+  }
+  // Drawn in the host's own pixel format, so a host with a non-default visual works too.
+  visual_ = host->visual;
+  depth_ = host->depth;
+  Create(spec, static_cast<Window>(spec.parent), {0, 0, host->size.width, host->size.height});
+  if (!LiveIn(static_cast<Window>(spec.parent))) connection_->ReportGoneLater(this);
+}
+
+X11Window::~X11Window() {
+  ReleaseInput();
+  connection_->Unregister(this);
+  if (host_ != 0) XSelectInput(display_, host_, NoEventMask);
+  if (!windowDestroyed_) XDestroyWindow(display_, window_);
+  image_.reset();
+  XFreeGC(display_, gc_);
+  XFlush(display_);
+}
+
+void X11Window::Create(const WindowSpec& spec, Window parent, PixelRect placement) {
+  XSetWindowAttributes attributes{};
+  unsigned long mask = CWEventMask | CWOverrideRedirect;
+  attributes.override_redirect = role_ != WindowRole::Dialog;
+  attributes.event_mask = StructureNotifyMask | ExposureMask | (takesInput_ ? kInputEvents : 0);
+  if (role_ == WindowRole::FullScreenDisplay) {
+    // No background: until the first picture arrives the screen keeps showing the desktop.
+    attributes.background_pixmap = None;
+    mask |= CWBackPixmap;
+  } else {
+    attributes.background_pixel = BlackPixel(display_, DefaultScreen(display_));
+    attributes.border_pixel = 0;
+    mask |= CWBackPixel | CWBorderPixel;
+  }
+  {
+    ErrorTrap trap(display_);
+    window_ = XCreateWindow(display_, parent, placement.x, placement.y, Dimension(placement.width),
+                            Dimension(placement.height), 0, CopyFromParent, InputOutput,
+                            CopyFromParent, mask, &attributes);
+    if (trap.Failed()) {
+      // The parent vanished between the check and the creation.
+      visual_ = connection_->visual();
+      depth_ = connection_->depth();
+      window_ = XCreateWindow(display_, connection_->root(), 0, 0, 1, 1, 0, CopyFromParent,
+                              InputOutput, CopyFromParent, mask, &attributes);
+      connection_->ReportGoneLater(this);
+    }
+  }
+  connection_->Register(window_, this);
+  SetTitle(*connection_, window_, spec.title);
+  if (role_ == WindowRole::Dialog) {
+    Atom protocols[] = {connection_->atoms().wmDeleteWindow};
+    XSetWMProtocols(display_, window_, protocols, 1);
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = placement.x;
+    hints.y = placement.y;
+    hints.width = placement.width;
+    hints.height = placement.height;
+    XSetWMNormalHints(display_, window_, &hints);
+  }
+  XGCValues values{};
+  values.graphics_exposures = False;
+  gc_ = XCreateGC(display_, window_, GCGraphicsExposures, &values);
+}
+
+bool X11Window::LiveIn(Window host) {
+  ErrorTrap trap(display_);
+  XSelectInput(display_, host, StructureNotifyMask);
+  if (trap.Failed()) return false;
+  host_ = host;
+  connection_->RegisterHost(host, this);
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display_, host, &attributes)) {
+    hostSize_ = {attributes.width, attributes.height};
+  }
+  return !trap.Failed();
+}
+
+void X11Window::Move(PixelRect placement) {
+  XMoveResizeWindow(display_, window_, placement.x, placement.y, Dimension(placement.width),
+                    Dimension(placement.height));
+  XFlush(display_);
+}
+
+void X11Window::Show() {
+  XMapRaised(display_, window_);
+  if (role_ == WindowRole::FullScreenDisplay && takesInput_) TakeInput();
+  XFlush(display_);
+}
+
+void X11Window::Hide() {
+  ReleaseInput();
+  XUnmapWindow(display_, window_);
+  XFlush(display_);
+}
+
+void X11Window::MakeTopmost() {
+  XRaiseWindow(display_, window_);
+  XFlush(display_);
+}
+
+bool X11Window::BecomeChildOf(NativeHandle host) {
+  if (!InspectHost(display_, host)) return false;
+  {
+    ErrorTrap trap(display_);
+    XReparentWindow(display_, window_, static_cast<Window>(host), 0, 0);
+    if (trap.Failed()) return false;
+  }
+  if (host_ != 0) {
+    XSelectInput(display_, host_, NoEventMask);
+    connection_->ForgetHost(this);
+    host_ = 0;
+  }
+  return LiveIn(static_cast<Window>(host));
+}
+
+void X11Window::Present(PixelView image, std::span<const PixelRect> damaged) {
+  if (damaged.empty() || image.pixels == nullptr) return;
+  const PixelSize size{image.width, image.height};
+  if (!image_ || image_->Size() != size) {
+    image_.reset();
+    image_ = std::make_unique<ScreenImage>(display_, visual_, depth_, size);
+  }
+  for (const PixelRect& area : damaged) {
+    image_->Write(image, area);
+    image_->Put(window_, gc_, area);
+  }
+  // One round trip per step: the server has read the pictures before we draw the next one.
+  XSync(display_, False);
+}
+
+void X11Window::Repaint(PixelRect area) {
+  if (!image_) return;
+  image_->Put(window_, gc_, area);
+}
+
+void X11Window::TakeInput() {
+  // Another client (a menu, a previous locker) may hold the grabs for a moment.
+  using namespace std::chrono_literals;
+  bool keyboard = false;
+  bool pointer = false;
+  for (int attempt = 0; attempt < 50 && !(keyboard && pointer); ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(10ms);
+    if (!keyboard) {
+      keyboard = XGrabKeyboard(display_, window_, False, GrabModeAsync, GrabModeAsync,
+                               CurrentTime) == GrabSuccess;
+    }
+    if (!pointer) {
+      pointer = XGrabPointer(display_, window_, False,
+                             ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                             GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+    }
+  }
+  grabbed_ = keyboard || pointer;
+}
+
+void X11Window::ReleaseInput() {
+  if (!grabbed_) return;
+  XUngrabKeyboard(display_, CurrentTime);
+  XUngrabPointer(display_, CurrentTime);
+  grabbed_ = false;
+}
+
+void X11Window::OnEvent(const XEvent& event) {
+  switch (event.type) {
+    case KeyPress: {
+      XKeyEvent key = event.xkey;
+      const KeySym symbol = XLookupKeysym(&key, 0);
+      events_.KeyDown(KeyCodeOf(symbol, key.keycode), ShiftStateOf(key.state));
+      break;
+    }
+    case ButtonPress:
+      if (auto button = ButtonOf(event.xbutton.button)) {
+        events_.MouseDown(*button, event.xbutton.x, event.xbutton.y);
+      }
+      break;
+    case ButtonRelease:
+      if (auto button = ButtonOf(event.xbutton.button)) {
+        events_.MouseUp(*button, event.xbutton.x, event.xbutton.y);
+      }
+      break;
+    case MotionNotify:
+      events_.MouseMove(event.xmotion.x, event.xmotion.y);
+      break;
+    case Expose:
+      Repaint({event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height});
+      if (event.xexpose.count == 0) XFlush(display_);
+      break;
+    case DestroyNotify:
+      if (event.xdestroywindow.window == window_) {
+        windowDestroyed_ = true;
+        OnGone();
+      }
+      break;
+    case ClientMessage:
+      if (static_cast<Atom>(event.xclient.data.l[0]) == connection_->atoms().wmDeleteWindow) {
+        OnGone();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void X11Window::OnHostEvent(const XEvent& event) {
+  if (event.type == DestroyNotify && event.xdestroywindow.window == host_) {
+    // Our window went down with its host.
+    windowDestroyed_ = true;
+    host_ = 0;
+    OnGone();
+    return;
+  }
+  if (event.type != ConfigureNotify || event.xconfigure.window != host_) return;
+  const PixelSize size{event.xconfigure.width, event.xconfigure.height};
+  if (size == hostSize_) return;
+  hostSize_ = size;
+  XResizeWindow(display_, window_, Dimension(size.width), Dimension(size.height));
+  XFlush(display_);
+  events_.Resized(size);
+}
+
+void X11Window::OnGone() {
+  if (goneReported_) return;
+  goneReported_ = true;
+  ReleaseInput();
+  events_.Destroyed();  // may delete this window: nothing may follow
+}
+
+}  // namespace kel::platform::x11

@@ -1,0 +1,58 @@
+// One of our windows on the X server: the full-screen display, a window embedded in a
+// foreign one (preview, screen-saver host), or an ordinary top-level dialog.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <memory>
+
+#include "platform/platform.h"
+#include "platform/x11/connection.h"
+#include "platform/x11/screen_image.h"
+
+namespace kel::platform::x11 {
+
+class X11Window final : public NativeWindow {
+ public:
+  X11Window(std::shared_ptr<Connection> connection, const WindowSpec& spec, WindowEvents& events);
+  ~X11Window() override;
+
+  NativeHandle Handle() const override { return window_; }
+  void Move(PixelRect placement) override;
+  void Show() override;
+  void Hide() override;
+  void MakeTopmost() override;
+  bool BecomeChildOf(NativeHandle host) override;
+  void Present(PixelView image, std::span<const PixelRect> damaged) override;
+
+  // Called by the connection's dispatch.
+  void OnEvent(const XEvent& event);
+  void OnHostEvent(const XEvent& event);
+  // Tells the runtime, once, that the window is gone; it may delete this window.
+  void OnGone();
+
+ private:
+  void Create(const WindowSpec& spec, Window parent, PixelRect placement);
+  bool LiveIn(Window host);
+  void TakeInput();
+  void ReleaseInput();
+  void Repaint(PixelRect area);
+
+  std::shared_ptr<Connection> connection_;
+  Display* display_;
+  WindowEvents& events_;
+  WindowRole role_;
+  bool takesInput_;
+  Window window_ = 0;
+  Window host_ = 0;
+  Visual* visual_ = nullptr;
+  int depth_ = 0;
+  GC gc_ = nullptr;
+  std::unique_ptr<ScreenImage> image_;
+  PixelSize hostSize_;
+  bool grabbed_ = false;
+  bool windowDestroyed_ = false;
+  bool goneReported_ = false;
+};
+
+}  // namespace kel::platform::x11
