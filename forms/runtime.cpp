@@ -33,7 +33,8 @@ void Runtime::RunDueTimers(std::int64_t now) {
 }
 
 platform::PixelSize Runtime::ScreenPixels() {
-  if (displayHost_) {
+  // Host 0 is the root window: the whole screen.
+  if (displayHost_ && *displayHost_ != 0) {
     const auto host = os_.WindowRect(*displayHost_);
     return host ? platform::PixelSize{host->width, host->height} : platform::PixelSize{};
   }

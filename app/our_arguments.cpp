@@ -1,0 +1,109 @@
+#include "app/our_arguments.h"
+
+#include <charconv>
+#include <sstream>
+#include <vector>
+
+namespace kel::app {
+
+const char kUsage[] =
+    "Usage: kelvadrin [/s | /c | /p ID]\n"
+    "  /s                 run the screen saver full screen (also with no argument)\n"
+    "  /c                 the settings dialog\n"
+    "  /p ID              a still preview inside the window ID\n"
+    "Arguments of our own:\n"
+    "  --help             this text\n"
+    "  --version          the version\n"
+    "  --record DIR [--steps N] [--size WxH] [--seed S] [--desktop FILE]\n"
+    "                     render the march off screen into DIR/frame-NNNN.png\n"
+    "  -root              run inside the root window (screen-saver host module)\n"
+    "  -window-id ID      run inside the window ID (screen-saver host module)\n";
+
+namespace {
+
+std::vector<std::string> Words(std::string_view text) {
+  std::istringstream in{std::string(text)};
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+template <typename Number>
+bool ReadWhole(const std::string& text, Number& value) {
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc{} && stop == end;
+}
+
+// Window ids come as decimal or as 0x-prefixed hexadecimal, as hosts print them.
+bool ReadWindowId(const std::string& text, platform::NativeHandle& id) {
+  const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  const std::string digits = hex ? text.substr(2) : text;
+  const char* end = digits.data() + digits.size();
+  const auto [stop, error] = std::from_chars(digits.data(), end, id, hex ? 16 : 10);
+  return error == std::errc{} && stop == end && id != 0;
+}
+
+OurArguments Bad(std::string problem) {
+  OurArguments parsed;
+  parsed.kind = OurArguments::Kind::Bad;
+  parsed.problem = std::move(problem);
+  return parsed;
+}
+
+OurArguments ParseRecord(const std::vector<std::string>& words) {
+  OurArguments parsed;
+  parsed.kind = OurArguments::Kind::Record;
+  RecordOptions& options = parsed.record;
+  if (words.size() < 2 || words[1].starts_with("-")) return Bad("--record needs a folder");
+  options.folder = words[1];
+  for (std::size_t i = 2; i < words.size(); i += 2) {
+    const std::string& name = words[i];
+    if (i + 1 >= words.size()) return Bad(name + " needs a value");
+    const std::string& value = words[i + 1];
+    if (name == "--steps") {
+      if (!ReadWhole(value, options.steps) || options.steps < 0 || options.steps > 100000)
+        return Bad("--steps needs a whole number from 0 to 100000");
+    } else if (name == "--size") {
+      const auto x = value.find('x');
+      if (x == std::string::npos || !ReadWhole(value.substr(0, x), options.size.width) ||
+          !ReadWhole(value.substr(x + 1), options.size.height) || options.size.width < 1 ||
+          options.size.height < 1 || options.size.width > 16384 || options.size.height > 16384)
+        return Bad("--size needs WxH, each from 1 to 16384");
+    } else if (name == "--seed") {
+      double seed = 0;
+      if (!ReadWhole(value, seed)) return Bad("--seed needs a number");
+      options.seed = seed;
+    } else if (name == "--desktop") {
+      options.desktop = value;
+    } else {
+      return Bad("unknown argument " + name);
+    }
+  }
+  return parsed;
+}
+
+}  // namespace
+
+OurArguments ParseOurArguments(std::string_view argumentText) {
+  const std::vector<std::string> words = Words(argumentText);
+  OurArguments parsed;
+  if (words.empty()) return parsed;
+  const std::string& first = words[0];
+  if (first == "--help" || first == "-h") {
+    parsed.kind = OurArguments::Kind::Help;
+  } else if (first == "--version") {
+    parsed.kind = OurArguments::Kind::Version;
+  } else if (first == "--record") {
+    return ParseRecord(words);
+  } else if (first == "-root") {
+    parsed.kind = OurArguments::Kind::Module;
+  } else if (first == "-window-id") {
+    parsed.kind = OurArguments::Kind::Module;
+    if (words.size() < 2 || !ReadWindowId(words[1], parsed.moduleWindow))
+      return Bad("-window-id needs a window id");
+  }
+  return parsed;
+}
+
+}  // namespace kel::app

@@ -1,0 +1,35 @@
+// Arguments of our own, which no screen-saver host on Windows sends. They are recognised
+// before the mode letter; everything else is the host's argument text.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace kel::app {
+
+struct RecordOptions {
+  std::filesystem::path folder;
+  int steps = 50;
+  platform::PixelSize size{1024, 768};
+  std::optional<double> seed;
+  std::optional<std::filesystem::path> desktop;
+};
+
+struct OurArguments {
+  enum class Kind { None, Help, Version, Record, Module, Bad } kind = Kind::None;
+  RecordOptions record;
+  // Module mode: the host's window, or 0 for the root window.
+  platform::NativeHandle moduleWindow = 0;
+  std::string problem;  // why the arguments were refused
+};
+
+OurArguments ParseOurArguments(std::string_view argumentText);
+
+extern const char kUsage[];
+
+}  // namespace kel::app

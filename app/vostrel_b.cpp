@@ -1,0 +1,58 @@
+#include "app/vostrel_b.h"
+
+#include <cctype>
+
+#include "app/vostrel_r.h"
+#include "display/vostrel_s.h"
+#include "settings/settings_file.h"
+
+namespace kel::app {
+
+Vostrel_B::Vostrel_B(forms::Runtime& runtime) : App(runtime) {}
+Vostrel_B::~Vostrel_B() = default;
+
+display::Vostrel_S& Vostrel_B::Display() {
+  if (!display_) display_ = std::make_unique<display::Vostrel_S>(App, Settings, CursorCount);
+  return *display_;
+}
+
+Vostrel_R& Vostrel_B::Preview() {
+  if (!preview_) preview_ = std::make_unique<Vostrel_R>(App);
+  return *preview_;
+}
+
+std::string ModeLetter(std::string_view argumentText) {
+  if (argumentText.size() < 2) return {};
+  return std::string(1,
+                     static_cast<char>(std::toupper(static_cast<unsigned char>(argumentText[1]))));
+}
+
+void Main(Vostrel_B& module, std::string_view argumentText) {
+  platform::Platform& os = module.App.Os();
+
+  // 1. An open settings dialog stops every new start. Both look-ups are made.
+  const bool mainWindow = os.TopLevelWindowExists("Vostrel_Main");
+  const bool settingsDialog = os.TopLevelWindowExists("<Kelvadrin>");
+  if (mainWindow || settingsDialog) module.App.End();
+
+  // 2-3. The preview reads no settings.
+  if (ModeLetter(argumentText) == "P") {
+    ShowPreview(module, argumentText);
+    return;
+  }
+
+  // 4.
+  settings::LoadSettings(module.Settings, os);
+
+  // 5. The settings dialog is not built yet; until it is, asking for it ends the program.
+  if (ModeLetter(argumentText) == "C") module.App.End();
+
+  // 6.
+  if (ModeLetter(argumentText) != "S" && !argumentText.empty()) module.App.End();
+
+  // 7. The display path.
+  module.CursorCount = os.ShowCursor(false);
+  module.Display().Load();
+}
+
+}  // namespace kel::app

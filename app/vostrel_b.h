@@ -1,0 +1,48 @@
+// Vostrel_B: the start-up module. It holds the values that live for the whole run and decides,
+// once, which window the program opens.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "forms/runtime.h"
+#include "settings/settings.h"
+
+namespace kel::display {
+class Vostrel_S;
+}
+
+namespace kel::app {
+
+class Vostrel_R;
+
+struct Vostrel_B {
+  explicit Vostrel_B(forms::Runtime& runtime);
+  ~Vostrel_B();
+
+  forms::Runtime& App;
+  settings::Settings Settings;
+  std::int32_t CursorCount = 0;
+
+  // Forms are made on first use and live until the program ends.
+  display::Vostrel_S& Display();
+  Vostrel_R& Preview();
+
+ private:
+  std::unique_ptr<display::Vostrel_S> display_;
+  std::unique_ptr<Vostrel_R> preview_;
+};
+
+// The second character of the argument text, upper-cased; empty when there is none.
+std::string ModeLetter(std::string_view argumentText);
+
+// Refuses to run beside an open settings dialog, then opens the preview, the dialog or the
+// display. Ends the program itself, or returns with a window open.
+void Main(Vostrel_B& module, std::string_view argumentText);
+
+// The preview inside the host's window, its handle read from the fourth character on.
+void ShowPreview(Vostrel_B& module, std::string_view argumentText);
+
+}  // namespace kel::app

@@ -1,0 +1,117 @@
+#include "display/vostrel_s.h"
+
+#include <cmath>
+
+#include "forms/numbers.h"
+
+namespace kel::display {
+
+using forms::FloorWhole;
+using forms::Int16Of;
+
+Vostrel_S::Vostrel_S(forms::Runtime& runtime, settings::Settings& settings,
+                     std::int32_t& cursorCount)
+    : Form(runtime, "Vostrel_S", "Form1"),
+      Display(this, "Display"),
+      Pic_Caputure(this, "Pic_Caputure"),
+      Timer1(runtime.Timers(), 1000, [this] { Timer1_Timer(); }),
+      Timer2(runtime.Timers(), 200, [this] { Timer2_Timer(); }),
+      Timer3(runtime.Timers(), 100, [this] { Timer3_Timer(); }),
+      Sprites(LoadSpriteFrames()),
+      settings_(settings),
+      cursorCount_(cursorCount),
+      bgm_(runtime.Os().Media(), settings) {
+  Pic_Caputure.SetVisible(false);
+  Display.Click = [this] { Display_Click(); };
+}
+
+platform::WindowSpec Vostrel_S::WindowSpecification() const {
+  platform::WindowSpec spec = Form::WindowSpecification();
+  spec.role = platform::WindowRole::FullScreenDisplay;
+  // Inside a screen-saver host the host owns the window and ends the run.
+  if (const auto host = const_cast<Vostrel_S*>(this)->App().DisplayHost()) {
+    spec.role = platform::WindowRole::Embedded;
+    spec.parent = *host;
+    spec.takesInput = false;
+    spec.placement.x = 0;
+    spec.placement.y = 0;
+  }
+  return spec;
+}
+
+void Vostrel_S::Form_Load() {
+  forms::Runtime& app = App();
+
+  // 1. Full screen.
+  MoveTwips(0, 0, app.ScreenWidthTwips(), app.ScreenHeightTwips());
+
+  // 2. Drawing areas.
+  Display.Move(0, 0, ScaleWidth(), ScaleHeight());
+  Pic_Caputure.Move(0, 0, ScaleWidth(), ScaleHeight());
+
+  // 3. Background: a colour, or the desktop as it is before our window shows.
+  if (settings_.BackKind != 0) {
+    Display.SetBackColor(settings_.BackColor);
+  } else {
+    const platform::PixelBuffer desktop =
+        app.Os().CopyDesktop({0, 0, static_cast<int>(forms::RoundHalfEven(ScaleWidth())),
+                              static_cast<int>(forms::RoundHalfEven(ScaleHeight()))});
+    forms::Surface& capture = Pic_Caputure.hDC();
+    for (int y = 0; y < std::min(desktop.height, capture.Height()); ++y) {
+      const int width = std::min(desktop.width, capture.Width());
+      std::copy_n(desktop.pixels.begin() + static_cast<std::ptrdiff_t>(y) * desktop.width, width,
+                  capture.Row(y));
+    }
+    Display.SetPicture(Pic_Caputure.ImageAsPicture());
+  }
+
+  // 4. Marchers.
+  PlaceMarchersAtStart();
+
+  // 5. Music.
+  StartMusic();
+
+  // 6. Window: shown, then above every other window.
+  Show();
+  if (Window()) Window()->MakeTopmost();
+
+  // 7. The march begins one interval from now.
+  Timer3.SetEnabled(true);
+}
+
+void Vostrel_S::PlaceMarchersAtStart() {
+  LastMarcher = 3;
+  Marchers.assign(static_cast<std::size_t>(LastMarcher) + 1, Marcher{});
+  random_.Seed(App().Os().SecondsSinceMidnight());
+  const auto direction = Int16Of(FloorWhole(2 * random_.Next()));
+  for (std::int16_t i = 0; i <= LastMarcher; ++i) {
+    Marcher& marcher = Marchers[i];
+    marcher.Frame = 0;
+    marcher.Direction = direction;
+    const bool leader = i == 0;
+    if (direction == kRightward) {
+      marcher.X = leader ? -151 : forms::Sub16(Marchers[i - 1].X, settings_.MarchInterval);
+    } else {
+      marcher.X = leader ? forms::CInt(Display.Width())
+                         : forms::Add16(Marchers[i - 1].X, settings_.MarchInterval);
+    }
+    marcher.Y = leader ? Int16Of(FloorWhole((Display.Height() - 200 + 1) * random_.Next()))
+                       : Marchers[i - 1].Y;
+    marcher.StepX = 8;
+    marcher.StepY = 8;
+  }
+}
+
+void Vostrel_S::Form_Resize() {
+  // A screen-saver host may resize the window it gave us; the march follows the new size.
+  Display.Move(0, 0, ScaleWidth(), ScaleHeight());
+  Pic_Caputure.Move(0, 0, ScaleWidth(), ScaleHeight());
+}
+
+void Vostrel_S::Form_Unload(std::int16_t&) {
+  // Inside a screen-saver host no key ends the run: the host takes the window away, and the
+  // music has to stop with it.
+  if (App().DisplayHost()) StopMusic();
+}
+
+}  // namespace kel::display

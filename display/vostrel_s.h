@@ -1,0 +1,66 @@
+// Vostrel_S, the full-screen display: a frozen desktop (or a colour) with four skeletons
+// marching over it, until a key or a click ends the run.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "display/marcher.h"
+#include "display/random_source.h"
+#include "display/sprites.h"
+#include "forms/form.h"
+#include "forms/picture_box.h"
+#include "forms/runtime.h"
+#include "forms/timer.h"
+#include "music/vostrel_bgm.h"
+#include "settings/settings.h"
+
+namespace kel::display {
+
+class Vostrel_S : public forms::Form {
+ public:
+  // `cursorCount` is the pointer display count kept by the start-up code; the run hands it back.
+  Vostrel_S(forms::Runtime& runtime, settings::Settings& settings, std::int32_t& cursorCount);
+
+  void Form_Load() override;
+  void Form_KeyDown(std::int16_t keyCode, std::int16_t shift) override;
+  void Form_Resize() override;
+  void Form_Unload(std::int16_t& cancel) override;
+  void Display_Click();
+  void Timer1_Timer();
+  void Timer2_Timer();
+  void Timer3_Timer();
+  // Ends the program; never returns to its caller.
+  [[noreturn]] void EndRun();
+
+  forms::PictureBox Display;
+  forms::PictureBox Pic_Caputure;
+  forms::Timer Timer1;  // the MP3 poll
+  forms::Timer Timer2;  // the audio-CD poll
+  forms::Timer Timer3;  // one step of the march
+
+  SpriteFrames Sprites;  // the walk cycle: Mask, Master, Mask_y, Master_y
+  std::vector<Marcher> Marchers;
+  std::int16_t LastMarcher = 0;
+
+  music::Vostrel_BGM& Bgm() { return bgm_; }
+  const settings::Settings& Settings() const { return settings_; }
+
+ protected:
+  platform::WindowSpec WindowSpecification() const override;
+
+ private:
+  void RestartMarcher(const std::int16_t& i);
+  void PlaceMarchersAtStart();
+  void DrawMarcher(const Marcher& marcher);
+  // Music at the start and the end of the run.
+  void StartMusic();
+  void StopMusic();
+
+  settings::Settings& settings_;
+  std::int32_t& cursorCount_;
+  RandomSource random_;
+  music::Vostrel_BGM bgm_;
+};
+
+}  // namespace kel::display

@@ -1,0 +1,42 @@
+#include "forms/png_file.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image_write.h>
+
+#include <fstream>
+#include <vector>
+
+namespace kel::forms {
+
+namespace {
+
+void AppendBytes(void* context, void* data, int size) {
+  auto& bytes = *static_cast<std::vector<unsigned char>*>(context);
+  const auto* begin = static_cast<const unsigned char*>(data);
+  bytes.insert(bytes.end(), begin, begin + size);
+}
+
+}  // namespace
+
+bool WritePng(const std::filesystem::path& file, const platform::PixelBuffer& picture) {
+  if (picture.width <= 0 || picture.height <= 0) return false;
+  std::vector<unsigned char> rgb;
+  rgb.reserve(picture.pixels.size() * 3);
+  for (const platform::Pixel pixel : picture.pixels) {
+    rgb.push_back(static_cast<unsigned char>(pixel >> 16));
+    rgb.push_back(static_cast<unsigned char>(pixel >> 8));
+    rgb.push_back(static_cast<unsigned char>(pixel));
+  }
+  std::vector<unsigned char> encoded;
+  if (!stbi_write_png_to_func(AppendBytes, &encoded, picture.width, picture.height, 3, rgb.data(),
+                              picture.width * 3)) {
+    return false;
+  }
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(encoded.data()),
+            static_cast<std::streamsize>(encoded.size()));
+  return static_cast<bool>(out);
+}
+
+}  // namespace kel::forms
