@@ -1,6 +1,7 @@
 #include "platform/x11/audio/cdio_drive.h"
 
 #include <cdio/cdio.h>
+#include <cdio/logging.h>
 #include <cdio/paranoia/cdda.h>
 #include <cdio/paranoia/paranoia.h>
 
@@ -88,8 +89,7 @@ std::unique_ptr<CdioDrive> CdioDrive::OpenDefault(SdlAudio& audio) {
   return std::unique_ptr<CdioDrive>(new CdioDrive(audio, cdio));
 }
 
-std::unique_ptr<CdioDrive> CdioDrive::OpenImage(SdlAudio& audio,
-                                                const std::filesystem::path& cue) {
+std::unique_ptr<CdioDrive> CdioDrive::OpenImage(SdlAudio& audio, const std::filesystem::path& cue) {
   SilenceLibraryLog();
   CdIo_t* cdio = cdio_open_cue(cue.c_str());
   if (cdio == nullptr) return nullptr;
@@ -139,7 +139,8 @@ std::int32_t CdioDrive::Position() {
   // What has been heard, not what has been read: the poll must see the track the user hears.
   const std::int64_t sectors =
       playback_->ring->Played() / static_cast<std::int64_t>(kSamplesPerSector);
-  return static_cast<std::int32_t>(std::min<std::int64_t>(playback_->from + sectors, playback_->to));
+  return static_cast<std::int32_t>(
+      std::min<std::int64_t>(playback_->from + sectors, playback_->to));
 }
 
 }  // namespace kel::platform::x11

@@ -19,7 +19,9 @@ constexpr int kForever = -1;
 SdlMediaDevices::SdlMediaDevices(std::optional<std::filesystem::path> cdImage)
     : cdImage_(std::move(cdImage)) {}
 
-SdlMediaDevices::~SdlMediaDevices() { StopSound(); }
+SdlMediaDevices::~SdlMediaDevices() {
+  StopSound();
+}
 
 std::unique_ptr<mci::CdDrive> SdlMediaDevices::OpenCdDrive() {
   if (cdImage_) return CdioDrive::OpenImage(audio_, *cdImage_);
