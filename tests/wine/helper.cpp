@@ -1,0 +1,166 @@
+// A small Windows program the smoke tests run beside Kelvadrin.scr under Wine:
+//   helper host X Y W H MS    a host window for the preview; prints its handle, lists its
+//                             children after MS milliseconds, then destroys itself
+//   helper title TEXT MS      a top-level window titled TEXT that lives MS milliseconds
+//   helper desktop TITLE      a known desktop picture that goes once a window TITLE shows
+//   helper wait TITLE MS      exits 0 as soon as a window TITLE exists, 1 after MS without
+//   helper gone TITLE MS      exits 0 as soon as no window TITLE exists, 1 after MS
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+namespace {
+
+constexpr COLORREF kHostColour = RGB(255, 0, 255);
+// The desktop picture: eight vertical bars.
+constexpr COLORREF kBars[] = {RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(0, 0, 255),
+                              RGB(255, 255, 0), RGB(0, 255, 255), RGB(255, 255, 255),
+                              RGB(128, 64, 0),  RGB(64, 128, 192)};
+constexpr UINT_PTR kLifeTimer = 1;
+constexpr UINT_PTR kWatchTimer = 2;
+
+std::wstring watchedTitle;
+
+void PaintBars(HWND window) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window, &paint);
+  RECT client;
+  GetClientRect(window, &client);
+  const int bars = static_cast<int>(std::size(kBars));
+  for (int i = 0; i < bars; ++i) {
+    RECT bar{client.right * i / bars, 0, client.right * (i + 1) / bars, client.bottom};
+    HBRUSH brush = CreateSolidBrush(kBars[i]);
+    FillRect(dc, &bar, brush);
+    DeleteObject(brush);
+  }
+  EndPaint(window, &paint);
+}
+
+BOOL CALLBACK PrintChild(HWND child, LPARAM) {
+  wchar_t title[256] = {};
+  GetWindowTextW(child, title, 256);
+  RECT area;
+  GetWindowRect(child, &area);
+  POINT corner{area.left, area.top};
+  ScreenToClient(GetParent(child), &corner);
+  std::printf("child \"%ls\" %ld %ld %ld %ld\n", title, corner.x, corner.y, area.right - area.left,
+              area.bottom - area.top);
+  return TRUE;
+}
+
+LRESULT CALLBACK HelperProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+  switch (message) {
+    case WM_PAINT:
+      if (GetWindowLongPtrW(window, GWLP_USERDATA) == 1) {
+        PaintBars(window);
+        return 0;
+      }
+      break;
+    case WM_TIMER:
+      if (w == kLifeTimer) {
+        KillTimer(window, kLifeTimer);
+        EnumChildWindows(window, PrintChild, 0);
+        std::fflush(stdout);
+        DestroyWindow(window);
+        return 0;
+      }
+      if (w == kWatchTimer && FindWindowW(nullptr, watchedTitle.c_str()) != nullptr) {
+        KillTimer(window, kWatchTimer);
+        SetTimer(window, kLifeTimer, 500, nullptr);  // let the copy happen first
+        return 0;
+      }
+      break;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(window, message, w, l);
+}
+
+HWND MakeWindow(const wchar_t* title, DWORD style, RECT area, COLORREF background) {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = HelperProcedure;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = CreateSolidBrush(background);
+  windowClass.lpszClassName = L"KelvadrinTestHelper";
+  RegisterClassW(&windowClass);
+  return CreateWindowExW(0, windowClass.lpszClassName, title, style, area.left, area.top,
+                         area.right - area.left, area.bottom - area.top, nullptr, nullptr,
+                         windowClass.hInstance, nullptr);
+}
+
+int RunMessages() {
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return 0;
+}
+
+int Host(int x, int y, int width, int height, int lifetime) {
+  HWND host = MakeWindow(L"Kelvadrin Test Host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                         {x, y, x + width, y + height}, kHostColour);
+  if (host == nullptr) return 1;
+  UpdateWindow(host);
+  std::printf("%llu\n", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(host)));
+  std::fflush(stdout);
+  SetTimer(host, kLifeTimer, static_cast<UINT>(lifetime), nullptr);
+  return RunMessages();
+}
+
+int Titled(const wchar_t* title, int lifetime) {
+  HWND window = MakeWindow(title, WS_POPUP | WS_VISIBLE, {0, 0, 64, 64}, RGB(0, 0, 0));
+  if (window == nullptr) return 1;
+  std::printf("ready\n");
+  std::fflush(stdout);
+  SetTimer(window, kLifeTimer, static_cast<UINT>(lifetime), nullptr);
+  return RunMessages();
+}
+
+int Desktop(const wchar_t* until) {
+  const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  HWND window = MakeWindow(L"Kelvadrin Test Desktop", WS_POPUP, screen, RGB(0, 0, 0));
+  if (window == nullptr) return 1;
+  SetWindowLongPtrW(window, GWLP_USERDATA, 1);
+  ShowWindow(window, SW_SHOW);
+  UpdateWindow(window);
+  GdiFlush();
+  std::printf("ready\n");
+  std::fflush(stdout);
+  watchedTitle = until;
+  SetTimer(window, kWatchTimer, 50, nullptr);
+  return RunMessages();
+}
+
+int WaitFor(const wchar_t* title, bool present, int timeout) {
+  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(timeout);
+  do {
+    if ((FindWindowW(nullptr, title) != nullptr) == present) return 0;
+    Sleep(20);
+  } while (GetTickCount64() < end);
+  return 1;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  const std::wstring mode = argc > 1 ? argv[1] : L"";
+  auto number = [&](int index) { return index < argc ? std::wcstol(argv[index], nullptr, 10) : 0; };
+  if (mode == L"host" && argc == 7) {
+    return Host(static_cast<int>(number(2)), static_cast<int>(number(3)),
+                static_cast<int>(number(4)), static_cast<int>(number(5)),
+                static_cast<int>(number(6)));
+  }
+  if (mode == L"title" && argc == 4) return Titled(argv[2], static_cast<int>(number(3)));
+  if (mode == L"desktop" && argc == 3) return Desktop(argv[2]);
+  if (mode == L"wait" && argc == 4) return WaitFor(argv[2], true, static_cast<int>(number(3)));
+  if (mode == L"gone" && argc == 4) return WaitFor(argv[2], false, static_cast<int>(number(3)));
+  std::fprintf(stderr, "usage: helper host|title|desktop|wait|gone ...\n");
+  return 2;
+}

@@ -1,0 +1,100 @@
+// Checks of the Windows port that need the real system (run under Wine by the smoke tests):
+//   port_checks arguments     the argument text taken from sample command lines
+//   port_checks music FILE    the music layer over winmm with FILE as the music setting:
+//                             prints the wave device count and what the device reports
+//   port_checks cd            the audio-CD poll over winmm; prints whether it goes on
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "music/vostrel_bgm.h"
+#include "platform/win32/command_line.h"
+#include "platform/win32/winmm_multimedia.h"
+#include "settings/settings.h"
+
+namespace {
+
+int CheckArguments() {
+  struct Case {
+    std::wstring_view commandLine;
+    std::wstring_view argumentText;
+  };
+  const Case cases[] = {
+      {L"Kelvadrin.scr /s", L"/s"},
+      {L"C:\\Windows\\Kelvadrin.scr  /p 1234", L"/p 1234"},
+      {L"\"C:\\Program Files\\Kelvadrin\\Kelvadrin.scr\" /c:4567", L"/c:4567"},
+      {L"\"C:\\Program Files\\Kelvadrin\\Kelvadrin.scr\"/s", L"/s"},
+      {L"\"C:\\Program Files\\Kelvadrin\\Kelvadrin.scr\"", L""},
+      {L"Kelvadrin.scr", L""},
+      {L"Kelvadrin.scr \t /S", L"/S"},
+      {L"\"C:\\日本語\\Kelvadrin.scr\" -s extra words", L"-s extra words"},
+      {L"\"unterminated /s", L""},
+      {L"", L""},
+  };
+  int failures = 0;
+  for (const Case& c : cases) {
+    const std::wstring_view got = kel::platform::win32::ArgumentText(c.commandLine);
+    if (got != c.argumentText) {
+      std::printf("FAIL arguments of [%ls]: got [%ls], want [%ls]\n",
+                  std::wstring(c.commandLine).c_str(), std::wstring(got).c_str(),
+                  std::wstring(c.argumentText).c_str());
+      ++failures;
+    }
+  }
+  std::printf("arguments %s\n", failures == 0 ? "ok" : "failed");
+  return failures == 0 ? 0 : 1;
+}
+
+int CheckMusic(const char* file) {
+  kel::platform::win32::WinmmMultimedia media;
+  kel::settings::Settings settings;
+  settings.BgmKind = 2;
+  settings.BgmFile = file;
+  kel::music::Vostrel_BGM bgm(media, settings);
+  std::printf("wave-devices %d\n", media.WaveOutputDeviceCount());
+  const std::string ending = kel::music::BgmFileEnding(settings.BgmFile);
+  if (ending == "WAV") {
+    bgm.WavPlay();
+    Sleep(500);
+    bgm.WavStop();
+    std::printf("wav stopped\n");
+  } else if (ending == "MP3") {
+    bgm.Mp3OpenPlay();
+    // The device takes a moment to start; the display's poll would wait a second too.
+    std::int16_t playing = 0;
+    for (int tries = 0; tries < 30 && playing == 0; ++tries) {
+      Sleep(100);
+      playing = bgm.Mp3IsPlaying();
+    }
+    std::printf("mp3 %s (mode: %s)\n", playing != 0 ? "playing" : "not-playing",
+                bgm.MciQuery("status MP3Play mode").c_str());
+    bgm.Mp3Close();
+  }
+  std::fflush(stdout);
+  return 0;
+}
+
+int CheckCd() {
+  kel::platform::win32::WinmmMultimedia media;
+  kel::settings::Settings settings;
+  settings.BgmKind = 1;
+  kel::music::Vostrel_BGM bgm(media, settings);
+  bgm.CdOpen();
+  bgm.CdPoll();
+  std::printf("cd poll %s\n", bgm.CdPollContinue != 0 ? "goes-on" : "stopped");
+  bgm.CdClose();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string_view mode = argc > 1 ? argv[1] : "";
+  if (mode == "arguments") return CheckArguments();
+  if (mode == "music" && argc == 3) return CheckMusic(argv[2]);
+  if (mode == "cd") return CheckCd();
+  std::fprintf(stderr, "usage: port_checks arguments | music FILE | cd\n");
+  return 2;
+}

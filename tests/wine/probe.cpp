@@ -1,0 +1,118 @@
+// Built for Linux and for Windows from the same source; the smoke tests compare what the two
+// builds write, byte for byte:
+//   probe codepage-dump OUT       every BMP character to code page 932 and every one- and
+//                                 two-byte sequence back, one line each
+//   probe settings-write FILE     the settings file of a fixed record, Japanese text included
+//   probe settings-read FILE OUT  the record loaded from FILE, one field a line
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "platform/codepage.h"
+#include "settings/settings.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+std::string Hex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string hex;
+  for (const char byte : bytes) {
+    const auto value = static_cast<unsigned char>(byte);
+    hex += kDigits[value >> 4];
+    hex += kDigits[value & 15];
+  }
+  return hex.empty() ? "(empty)" : hex;
+}
+
+std::string Utf8Of(char32_t code) {
+  std::string text;
+  if (code < 0x80) {
+    text += static_cast<char>(code);
+  } else if (code < 0x800) {
+    text += static_cast<char>(0xC0 | code >> 6);
+    text += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    text += static_cast<char>(0xE0 | code >> 12);
+    text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+    text += static_cast<char>(0x80 | (code & 0x3F));
+  }
+  return text;
+}
+
+bool IsLeadByte(unsigned value) {
+  return (value >= 0x81 && value <= 0x9F) || (value >= 0xE0 && value <= 0xFC);
+}
+
+int DumpCodePage(const char* path) {
+  std::ofstream out(path, std::ios::binary);
+  auto encode = [&](std::string_view label, std::string_view utf8) {
+    const std::optional<std::string> bytes = kel::platform::Utf8ToCp932(utf8);
+    out << label << ' ' << (bytes ? Hex(*bytes) : "-") << '\n';
+  };
+  for (char32_t code = 0; code <= 0xFFFF; ++code) {
+    if (code >= 0xD800 && code <= 0xDFFF) continue;
+    char label[16];
+    std::snprintf(label, sizeof label, "U+%04X", static_cast<unsigned>(code));
+    encode(label, Utf8Of(code));
+  }
+  // Text that is not UTF-8, or lies outside the code page.
+  encode("cut-off", "\xE6\x97");
+  encode("surrogate", "\xED\xA0\x80");
+  encode("overlong", "\xC0\xAF");
+  encode("emoji", "\xF0\x9F\x98\x80");
+  encode("mixed", "BGM\xEF\xBE\x98\xEF\xBE\x8B\xEF\xBE\x9F\xEF\xBD\xB0\xEF\xBE\x84");
+  for (unsigned first = 0; first <= 0xFF; ++first) {
+    const std::string single(1, static_cast<char>(first));
+    out << Hex(single) << ' ' << Hex(kel::platform::Cp932ToUtf8(single)) << '\n';
+    if (!IsLeadByte(first)) continue;
+    for (unsigned second = 0x00; second <= 0xFF; ++second) {
+      const std::string pair{static_cast<char>(first), static_cast<char>(second)};
+      out << Hex(pair) << ' ' << Hex(kel::platform::Cp932ToUtf8(pair)) << '\n';
+    }
+  }
+  return out ? 0 : 1;
+}
+
+kel::settings::Settings Sample() {
+  kel::settings::Settings settings;
+  settings.BackKind = 1;
+  settings.BackColor = 16711680;
+  settings.MarchInterval = -3;
+  settings.BgmKind = 2;
+  settings.BgmRepeat = 0;
+  // Relative, so the same text names a file on both systems.
+  settings.BgmFile = "音楽 ﾃｽﾄ.mp3";
+  return settings;
+}
+
+int WriteSettings(const char* path) {
+  return kel::settings::WriteSettingsFile(Sample(), kel::settings::PathFromUtf8(path)) ? 0 : 1;
+}
+
+int ReadSettings(const char* path, const char* outPath) {
+  kel::settings::Settings settings;
+  kel::settings::LoadSettings(settings, kel::settings::PathFromUtf8(path));
+  std::ofstream out(outPath, std::ios::binary);
+  out << "BackKind " << settings.BackKind << '\n'
+      << "BackColor " << settings.BackColor << '\n'
+      << "MarchInterval " << settings.MarchInterval << '\n'
+      << "BgmKind " << settings.BgmKind << '\n'
+      << "BgmRepeat " << settings.BgmRepeat << '\n'
+      << "BgmFile " << settings.BgmFile << '\n';
+  return out ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string_view mode = argc > 1 ? argv[1] : "";
+  if (mode == "codepage-dump" && argc == 3) return DumpCodePage(argv[2]);
+  if (mode == "settings-write" && argc == 3) return WriteSettings(argv[2]);
+  if (mode == "settings-read" && argc == 4) return ReadSettings(argv[2], argv[3]);
+  std::fprintf(stderr,
+               "usage: probe codepage-dump OUT | settings-write FILE | "
+               "settings-read FILE OUT\n");
+  return 2;
+}
