@@ -1,0 +1,103 @@
+// A tiny hard-edged rasteriser: shapes are sampled at pixel centres into a coverage mask, then
+// painted onto a palette-indexed canvas. There is no anti-aliasing on purpose: the sprites are
+// drawn on screen with AND/XOR raster operations, which only work cleanly with hard edges.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "geometry.h"
+
+namespace artgen {
+
+// Palette indices, darkest first. Index 0 is the transparent black background.
+enum Colour : std::uint8_t {
+  kBlack = 0,
+  kCavity = 1,
+  kDeepShade = 2,
+  kShade = 3,
+  kBone = 4,
+  kHighlight = 5,
+};
+
+struct Rgb {
+  std::uint8_t r, g, b;
+};
+
+inline constexpr std::array<Rgb, 6> kPalette = {{
+    {0, 0, 0},
+    {46, 41, 36},
+    {133, 122, 102},
+    {191, 177, 151},
+    {230, 220, 195},
+    {250, 246, 230},
+}};
+
+// Colours for the lit edge, the body and the shaded edge of a bone. Light comes from the upper
+// front (up and to the right).
+struct Tone {
+  Colour lit, body, shaded;
+};
+
+inline constexpr Tone kNearTone{kHighlight, kBone, kShade};
+inline constexpr Tone kFarTone{kBone, kShade, kDeepShade};
+
+// Coverage of one shape on a canvas-sized grid.
+class Mask {
+ public:
+  Mask(int width, int height) : w_(width), h_(height), bits_(width * height, 0) {}
+  int width() const { return w_; }
+  int height() const { return h_; }
+  bool at(int x, int y) const {
+    return x >= 0 && y >= 0 && x < w_ && y < h_ && bits_[y * w_ + x] != 0;
+  }
+  void set(int x, int y) {
+    if (x >= 0 && y >= 0 && x < w_ && y < h_) bits_[y * w_ + x] = 1;
+  }
+
+  void polygon(std::span<const Vec2> points);
+  void ellipse(Vec2 centre, double rx, double ry, double angleDeg = 0);
+  void disc(Vec2 centre, double r) { ellipse(centre, r, r); }
+  // A segment with round ends whose radius goes linearly from ra to rb.
+  void capsule(Vec2 a, Vec2 b, double ra, double rb);
+  // One pixel wide, 8-connected.
+  void line(Vec2 a, Vec2 b);
+  void rect(int x, int y, int w, int h);
+
+ private:
+  int w_, h_;
+  std::vector<std::uint8_t> bits_;
+};
+
+class Canvas {
+ public:
+  Canvas(int width, int height) : w_(width), h_(height), px_(width * height, kBlack) {}
+  int width() const { return w_; }
+  int height() const { return h_; }
+  Colour at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_) return kBlack;
+    return static_cast<Colour>(px_[y * w_ + x]);
+  }
+  void set(int x, int y, Colour c) {
+    if (x >= 0 && y >= 0 && x < w_ && y < h_) px_[y * w_ + x] = c;
+  }
+  Mask blankMask() const { return Mask(w_, h_); }
+
+  // Paints a bone: edge pixels facing the light get tone.lit, those facing away tone.shaded.
+  // Where the bone lies on or touches bone already drawn, a one pixel cavity rim separates them.
+  void paintBone(const Mask& shape, Tone tone);
+  // Paints every covered pixel in one colour.
+  void paintFlat(const Mask& shape, Colour colour);
+  // Paints covered pixels in one colour, but only where something is already drawn.
+  void paintOnBone(const Mask& shape, Colour colour);
+
+ private:
+  void rimOver(const Mask& shape);
+
+  int w_, h_;
+  std::vector<std::uint8_t> px_;
+};
+
+}  // namespace artgen
