@@ -5,10 +5,9 @@
 
 #include <chrono>
 #include <climits>
-#include <cstdlib>
 #include <ctime>
-#include <system_error>
 
+#include "platform/folders.h"
 #include "platform/x11/error_trap.h"
 #include "platform/x11/screen_image.h"
 #include "platform/x11/termination.h"
@@ -23,11 +22,6 @@ bool HasXFixes(Display* display) {
   int eventBase = 0;
   int errorBase = 0;
   return XFixesQueryExtension(display, &eventBase, &errorBase);
-}
-
-std::filesystem::path HomeFolder() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
-  return std::filesystem::temp_directory_path();
 }
 
 }  // namespace
@@ -143,19 +137,11 @@ double X11Platform::SecondsSinceMidnight() {
 }
 
 std::filesystem::path X11Platform::ProgramFolder() {
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return std::filesystem::current_path(error);
-  return program.parent_path();
+  return DefaultProgramFolder();
 }
 
 std::filesystem::path X11Platform::UserSettingsFolder() {
-  const char* configHome = std::getenv("XDG_CONFIG_HOME");
-  // Only an absolute path counts, as the base-directory convention says.
-  if (configHome != nullptr && configHome[0] == '/') {
-    return std::filesystem::path(configHome) / "kelvadrin";
-  }
-  return HomeFolder() / ".config" / "kelvadrin";
+  return DefaultUserSettingsFolder();
 }
 
 void X11Platform::RunEventLoop(LoopClient& client) {

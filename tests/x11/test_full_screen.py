@@ -1,0 +1,66 @@
+"""The full-screen run over a known desktop: the frozen copy, the march, and what ends it."""
+
+import time
+
+from x11_session import (PLAIN, ServerTestCase, band_at, run, wait_until)
+
+
+class FullScreenRun(ServerTestCase):
+    def setUp(self):
+        super().setUp()
+        self.server.paint_desktop("bands")
+
+    def start_display(self):
+        process = self.start_program("/s")
+        self.wait_for_display()
+        return process
+
+    def bands_share(self, picture):
+        return picture.share_matching(lambda x, y: band_at(x, picture.width))
+
+    def test_marches_over_a_frozen_copy_and_a_shift_ends_it(self):
+        self.server.xdotool("mousemove", "300", "200")
+        self.assertTrue(self.server.pointer_shows_at(300, 200), "no pointer to begin with")
+        process = self.start_display()
+        # The desktop changes under the display; the display keeps the copy it made.
+        self.server.paint_desktop("plain")
+        first = self.server.screenshot()
+        self.assertGreater(self.bands_share(first), 0.85, "the first picture is not the desktop")
+        time.sleep(0.5)
+        second = self.server.screenshot()
+        time.sleep(0.5)
+        third = self.server.screenshot()
+        for picture in (second, third):
+            share = self.bands_share(picture)
+            self.assertGreater(share, 0.6, "the frozen desktop is gone")
+            self.assertLess(share, 1.0, "no skeleton on the screen")
+        self.assertNotEqual(second.pixels, third.pixels, "the skeletons did not move")
+        self.assertFalse(self.server.pointer_shows_at(300, 200), "the pointer shows during the run")
+
+        self.server.xdotool("key", "shift")
+        self.assertEnds(process, 1.0, "after a lone Shift")
+        self.assertTrue(self.server.pointer_shows_at(300, 200), "the pointer stays hidden")
+        after = self.server.screenshot()
+        self.assertGreater(after.share_matching(lambda x, y: PLAIN), 0.99,
+                           "the display is still on the screen")
+
+    def test_every_key_ends_the_run(self):
+        for key in ("ctrl", "alt", "Escape", "a", "F5"):
+            with self.subTest(key=key):
+                process = self.start_display()
+                self.server.xdotool("key", key)
+                self.assertEnds(process, 1.0, f"after {key}")
+
+    def test_a_click_ends_the_run_and_motion_does_not(self):
+        process = self.start_display()
+        for x, y in ((10, 10), (600, 400), (320, 240), (0, 479)):
+            self.server.xdotool("mousemove", str(x), str(y))
+            time.sleep(0.05)
+        time.sleep(0.3)
+        self.assertRunning(process, "after the pointer moved")
+        self.server.xdotool("click", "1")
+        self.assertEnds(process, 1.0, "after a click")
+
+
+if __name__ == "__main__":
+    run()

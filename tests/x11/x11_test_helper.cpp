@@ -1,0 +1,128 @@
+// Puts known things on a test X server for the scripted tests and reports what happens there.
+//
+//   desktop PATTERN       paints the root window (PATTERN "bands" or "plain") and gives it a
+//                         visible pointer shape; both stay after the helper exits
+//   window TITLE          maps a top-level window with that title until standard input closes
+//   host WIDTH HEIGHT     maps a grey top-level window, prints its id, then obeys lines read
+//                         from standard input: "resize W H", "destroy"; exits when input closes
+//   watch                 prints "map ID" for every top-level window that maps, until killed
+//
+// Every id is printed in decimal, one per line, flushed at once.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Eight vertical bands, so a copy that is shifted or scaled shows at once.
+constexpr unsigned long kBands[8] = {0xC04020, 0x20C040, 0x2040C0, 0xC0C020,
+                                     0x20C0C0, 0xC020C0, 0x808080, 0xF0F0F0};
+
+void Flushed(const std::string& line) {
+  std::cout << line << std::endl;
+}
+
+int PaintDesktop(Display* display, std::string_view pattern) {
+  const int screen = DefaultScreen(display);
+  const Window root = RootWindow(display, screen);
+  const int width = DisplayWidth(display, screen);
+  const int height = DisplayHeight(display, screen);
+  const Pixmap picture =
+      XCreatePixmap(display, root, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                    static_cast<unsigned>(DefaultDepth(display, screen)));
+  const GC gc = XCreateGC(display, picture, 0, nullptr);
+  for (int band = 0; band < 8; ++band) {
+    XSetForeground(display, gc, pattern == "plain" ? 0x305070 : kBands[band]);
+    const int left = width * band / 8;
+    const int right = width * (band + 1) / 8;
+    XFillRectangle(display, picture, gc, left, 0, static_cast<unsigned>(right - left),
+                   static_cast<unsigned>(height));
+  }
+  XSetWindowBackgroundPixmap(display, root, picture);
+  // The server's root has no pointer shape of its own; a visible one lets a test tell
+  // whether the program hid it.
+  XDefineCursor(display, root, XCreateFontCursor(display, XC_crosshair));
+  XClearWindow(display, root);
+  XSetCloseDownMode(display, RetainPermanent);
+  XSync(display, False);
+  return 0;
+}
+
+Window MapTopLevel(Display* display, const std::string& title, int width, int height) {
+  const int screen = DefaultScreen(display);
+  const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 40, 30,
+                                            static_cast<unsigned>(width),
+                                            static_cast<unsigned>(height), 0, 0, 0x909090);
+  XStoreName(display, window, title.c_str());
+  XSelectInput(display, window, ExposureMask | StructureNotifyMask);
+  XMapWindow(display, window);
+  // Mapped and drawn before anyone is told the id.
+  for (XEvent event;;) {
+    XNextEvent(display, &event);
+    if (event.type == Expose) break;
+  }
+  return window;
+}
+
+int KeepWindow(Display* display, const std::string& title) {
+  const Window window = MapTopLevel(display, title, 200, 100);
+  Flushed(std::to_string(window));
+  for (std::string line; std::getline(std::cin, line);) {
+  }
+  return 0;
+}
+
+int Host(Display* display, int width, int height) {
+  const Window window = MapTopLevel(display, "host", width, height);
+  Flushed(std::to_string(window));
+  for (std::string line; std::getline(std::cin, line);) {
+    std::istringstream words(line);
+    std::string command;
+    words >> command;
+    if (command == "destroy") {
+      XDestroyWindow(display, window);
+      XSync(display, False);
+      Flushed("destroyed");
+    } else if (command == "resize") {
+      unsigned w = 0;
+      unsigned h = 0;
+      words >> w >> h;
+      XResizeWindow(display, window, w, h);
+      XSync(display, False);
+      Flushed("resized");
+    }
+  }
+  return 0;
+}
+
+int Watch(Display* display) {
+  const Window root = DefaultRootWindow(display);
+  XSelectInput(display, root, SubstructureNotifyMask);
+  XSync(display, False);
+  Flushed("watching");
+  for (XEvent event;;) {
+    XNextEvent(display, &event);
+    if (event.type == MapNotify) Flushed("map " + std::to_string(event.xmap.window));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return 3;
+  const std::string_view command = argv[1];
+  if (command == "desktop" && argc == 3) return PaintDesktop(display, argv[2]);
+  if (command == "window" && argc == 3) return KeepWindow(display, argv[2]);
+  if (command == "host" && argc == 4) return Host(display, std::atoi(argv[2]), std::atoi(argv[3]));
+  if (command == "watch") return Watch(display);
+  return 2;
+}
