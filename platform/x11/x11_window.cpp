@@ -66,7 +66,9 @@ X11Window::X11Window(std::shared_ptr<Connection> connection, const WindowSpec& s
     Create(spec, connection_->root(), spec.placement);
     return;
   }
-  const std::optional<HostInfo> host = InspectHost(display_, spec.parent);
+  // Host 0 is the root window (module mode's -root).
+  const NativeHandle parent = spec.parent == 0 ? connection_->root() : spec.parent;
+  const std::optional<HostInfo> host = InspectHost(display_, parent);
   if (!host) {
     // Nowhere to live: a hidden window that reports itself gone once the loop runs.
     Create(spec, connection_->root(), {0, 0, 1, 1});
@@ -76,8 +78,8 @@ X11Window::X11Window(std::shared_ptr<Connection> connection, const WindowSpec& s
   // Drawn in the host's own pixel format, so a host with a non-default visual works too.
   visual_ = host->visual;
   depth_ = host->depth;
-  Create(spec, static_cast<Window>(spec.parent), {0, 0, host->size.width, host->size.height});
-  if (!LiveIn(static_cast<Window>(spec.parent))) connection_->ReportGoneLater(this);
+  Create(spec, static_cast<Window>(parent), {0, 0, host->size.width, host->size.height});
+  if (!LiveIn(static_cast<Window>(parent))) connection_->ReportGoneLater(this);
 }
 
 X11Window::~X11Window() {

@@ -44,6 +44,16 @@ class ModuleMode(ServerTestCase):
         process.send_signal(signal.SIGTERM)
         self.assertEnds(process, 1.0, "after SIGTERM")
 
+    def test_root_draws_the_march_over_the_whole_screen(self):
+        process = self.start_program("-root")
+        self.assertTrue(wait_until(lambda: "Form1" in self.server.top_level_names(), 3),
+                        "no window on the root")
+        first = self.server.screenshot()
+        time.sleep(0.5)
+        self.assertNotEqual(first.pixels, self.server.screenshot().pixels, "no march")
+        process.send_signal(signal.SIGTERM)
+        self.assertEnds(process, 1.0, "after SIGTERM")
+
     def test_the_hosts_window_variable_stands_in_for_the_root(self):
         env = dict(self.server.env, XSCREENSAVER_WINDOW=hex(self.host.id))
         for arguments in ([], ["-root"]):
