@@ -10,8 +10,8 @@
 namespace kel::settings {
 namespace {
 
-using testing::kBackColor932;
-using testing::kMarchInterval932;
+using fixtures::kBackColor932;
+using fixtures::kMarchInterval932;
 
 constexpr std::size_t kNoLimit = 1 << 30;
 

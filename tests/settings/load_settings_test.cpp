@@ -19,7 +19,7 @@ void PrintTo(const Settings& s, std::ostream* out) {
 
 namespace {
 
-using namespace testing;
+using namespace fixtures;
 
 const Settings kDefaults{0, 0, 75, 0, 0, ""};
 

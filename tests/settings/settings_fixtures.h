@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace kel::settings::testing {
+namespace kel::settings::fixtures {
 
 namespace fs = std::filesystem;
 
@@ -56,4 +56,4 @@ class TempFolderTest : public ::testing::Test {
   fs::path folder_;
 };
 
-}  // namespace kel::settings::testing
+}  // namespace kel::settings::fixtures

@@ -10,7 +10,7 @@
 namespace kel::settings {
 namespace {
 
-using namespace testing;
+using namespace fixtures;
 
 class SettingsPathTest : public TempFolderTest {
  protected:

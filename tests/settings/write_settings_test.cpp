@@ -10,7 +10,7 @@
 namespace kel::settings {
 namespace {
 
-using namespace testing;
+using namespace fixtures;
 
 std::string OldFile() {
   return "[Section]\r\n" + Line(kBgmKind932, "2") + Line(kBgmFile932, "old.mp3");
