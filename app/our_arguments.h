@@ -18,6 +18,8 @@ struct RecordOptions {
   platform::PixelSize size{1024, 768};
   std::optional<double> seed;
   std::optional<std::filesystem::path> desktop;
+  // Where the settings are read from; the program's own folders unless a test says otherwise.
+  std::optional<std::filesystem::path> settingsFolder;
 };
 
 struct OurArguments {

@@ -56,6 +56,7 @@ int RecordRun(const RecordOptions& options) {
   platform::headless::HeadlessPlatform os(options.size);
   os.SetDesktop(*desktop);
   os.SetTimeOfDay(options.seed.value_or(SecondsSinceMidnightNow()));
+  if (options.settingsFolder) os.SetFolders(*options.settingsFolder, *options.settingsFolder);
 
   forms::Runtime runtime(os);
   Vostrel_B module(runtime);

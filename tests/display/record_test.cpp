@@ -1,0 +1,96 @@
+#include "app/record.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "forms/colour.h"
+#include "forms/picture.h"
+#include "settings/settings_file.h"
+
+namespace kel::app {
+namespace {
+
+std::string Bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class RecordTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = std::filesystem::temp_directory_path() /
+           ("kelvadrin-record-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "program");
+    options.settingsFolder = root / "program";
+    options.seed = 4242;
+  }
+  void TearDown() override { std::filesystem::remove_all(root); }
+
+  void WriteSettings(const settings::Settings& values) {
+    ASSERT_TRUE(settings::WriteSettingsFile(values, root / "program" / "Kelvadrin.ini"));
+  }
+
+  std::filesystem::path root;
+  RecordOptions options;
+};
+
+TEST_F(RecordTest, TheSameSeedGivesTheSameFrames) {
+  options.steps = 3;
+  options.size = {320, 240};
+  for (const char* run : {"a", "b"}) {
+    options.folder = root / run;
+    ASSERT_EQ(RecordRun(options), 0);
+  }
+  for (const char* frame : {"frame-0000.png", "frame-0001.png", "frame-0003.png"}) {
+    EXPECT_FALSE(Bytes(root / "a" / frame).empty());
+    EXPECT_EQ(Bytes(root / "a" / frame), Bytes(root / "b" / frame)) << frame;
+  }
+  EXPECT_FALSE(std::filesystem::exists(root / "a" / "frame-0004.png"));
+}
+
+TEST_F(RecordTest, FourSkeletonsMarchOneIntervalApartOverTheChosenColour) {
+  settings::Settings values;
+  values.BackKind = 1;
+  values.BackColor = 0x0000FF;  // red in the low byte
+  values.MarchInterval = 150;
+  WriteSettings(values);
+  options.steps = 76;
+  options.size = {640, 200};
+  options.folder = root / "frames";
+  ASSERT_EQ(RecordRun(options), 0);
+
+  const auto first = forms::LoadPictureFile(options.folder / "frame-0000.png");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->At(0, 0), 0xFF0000u);
+
+  const auto last = forms::LoadPictureFile(options.folder / "frame-0076.png");
+  ASSERT_TRUE(last);
+  // Columns holding any bone pixel form four runs whose left edges are the interval apart.
+  std::vector<int> starts;
+  bool inRun = false;
+  for (int x = 0; x < last->Width(); ++x) {
+    bool bone = false;
+    for (int y = 0; y < last->Height() && !bone; ++y) bone = last->At(x, y) != 0xFF0000;
+    if (bone && !inRun) starts.push_back(x);
+    inRun = bone;
+  }
+  ASSERT_EQ(starts.size(), 4u);
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(starts[i] - starts[i - 1], 150);
+}
+
+TEST_F(RecordTest, BadDesktopOrFolderIsRefused) {
+  options.desktop = root / "missing.png";
+  options.folder = root / "frames";
+  EXPECT_EQ(RecordRun(options), 2);
+  options.desktop.reset();
+  std::ofstream(root / "file") << "x";
+  options.folder = root / "file";
+  EXPECT_EQ(RecordRun(options), 2);
+}
+
+}  // namespace
+}  // namespace kel::app

@@ -1,0 +1,83 @@
+#include <set>
+
+#include "display_fixture.h"
+
+namespace kel::display {
+namespace {
+
+TEST_F(DisplayTest, TheColumnStartsJustOffTheLeftOrRightEdgeOnOneRow) {
+  std::set<int> directions;
+  for (double seed = 0; seed < 40 && directions.size() < 2; ++seed) {
+    Vostrel_S& display = Load(seed);
+    ASSERT_EQ(display.LastMarcher, 3);
+    ASSERT_EQ(display.Marchers.size(), 4u);
+    const std::int16_t direction = display.Marchers[0].Direction;
+    directions.insert(direction);
+    const int expectedX[2][4] = {{-151, -226, -301, -376}, {1024, 1099, 1174, 1249}};
+    ASSERT_TRUE(direction == kRightward || direction == kLeftward) << "first march is horizontal";
+    for (int i = 0; i < 4; ++i) {
+      const Marcher& m = display.Marchers[i];
+      EXPECT_EQ(m.X, expectedX[direction][i]);
+      EXPECT_EQ(m.Y, display.Marchers[0].Y);
+      EXPECT_EQ(m.Direction, direction);
+      EXPECT_EQ(m.Frame, 0);
+      EXPECT_EQ(m.StepX, 8);
+      EXPECT_EQ(m.StepY, 8);
+    }
+    EXPECT_GE(display.Marchers[0].Y, 0);
+    EXPECT_LE(display.Marchers[0].Y, 768 - 200);
+  }
+  EXPECT_EQ(directions.size(), 2u);
+}
+
+TEST_F(DisplayTest, LoadCoversTheScreenShowsTopmostAndStartsOnlyTheMarch) {
+  settings.BackKind = 0;
+  platform::PixelBuffer desktop{1024, 768, std::vector<platform::Pixel>(1024 * 768, 0x336699)};
+  desktop.pixels[5 * 1024 + 7] = 0xFFFFFF;
+  os.SetDesktop(desktop);
+  Vostrel_S& display = Load();
+  EXPECT_EQ(display.WidthTwips(), 1024 * 15);
+  EXPECT_EQ(display.Display.Width(), 1024);
+  EXPECT_EQ(display.Display.Height(), 768);
+
+  const auto* window = os.WindowTitled("Form1");
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->Visible());
+  EXPECT_TRUE(window->Topmost());
+  EXPECT_EQ(window->Spec().role, platform::WindowRole::FullScreenDisplay);
+  // The desktop was copied before the window showed, and the window shows the copy.
+  const auto& calls = os.calls;
+  const auto copied = std::find(calls.begin(), calls.end(), "CopyDesktop 0,0,1024,768");
+  const auto shown = std::find(calls.begin(), calls.end(), "Show Form1");
+  EXPECT_LT(copied, shown);
+  EXPECT_EQ(window->Shown().pixels[5 * 1024 + 7], 0xFFFFFFu);
+  EXPECT_EQ(window->Shown().pixels[0], 0x336699u);
+
+  EXPECT_TRUE(display.Timer3.Enabled());
+  EXPECT_FALSE(display.Timer1.Enabled());
+  EXPECT_FALSE(display.Timer2.Enabled());
+  EXPECT_EQ(display.Timer3.Interval(), 100);
+  EXPECT_EQ(display.Timer2.Interval(), 200);
+  EXPECT_EQ(display.Timer1.Interval(), 1000);
+}
+
+TEST_F(DisplayTest, AColourBackgroundIsTheColourWithRedInTheLowByte) {
+  settings.BackKind = 5;  // any value but 0 means a colour
+  settings.BackColor = 0x0000FF;
+  Vostrel_S& display = Load();
+  display.Timer3_Timer();
+  EXPECT_EQ(os.WindowTitled("Form1")->Shown().pixels[0], 0xFF0000u);
+  EXPECT_EQ(std::count(os.calls.begin(), os.calls.end(), "CopyDesktop 0,0,1024,768"), 0);
+}
+
+TEST_F(DisplayTest, MarchIntervalZeroPutsTheWholeColumnOnOneSpot) {
+  settings.MarchInterval = 0;
+  Vostrel_S& display = Load();
+  for (const Marcher& m : display.Marchers) {
+    EXPECT_EQ(m.X, display.Marchers[0].X);
+    EXPECT_EQ(m.Y, display.Marchers[0].Y);
+  }
+}
+
+}  // namespace
+}  // namespace kel::display
