@@ -45,8 +45,9 @@ BOOL CALLBACK PrintChild(HWND child, LPARAM) {
   GetWindowRect(child, &area);
   POINT corner{area.left, area.top};
   ScreenToClient(GetParent(child), &corner);
-  std::printf("child \"%ls\" %ld %ld %ld %ld\n", title, corner.x, corner.y, area.right - area.left,
-              area.bottom - area.top);
+  std::printf("child \"%ls\" %ld %ld %ld %ld %s\n", title, corner.x, corner.y,
+              area.right - area.left, area.bottom - area.top,
+              IsWindowVisible(child) ? "visible" : "hidden");
   return TRUE;
 }
 

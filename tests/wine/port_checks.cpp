@@ -3,12 +3,19 @@
 //   port_checks music FILE    the music layer over winmm with FILE as the music setting:
 //                             prints the wave device count and what the device reports
 //   port_checks cd            the audio-CD poll over winmm; prints whether it goes on
+//   port_checks preview X Y W H MS
+//                             the program's preview (/p) inside a host window of this process,
+//                             destroyed after MS milliseconds; Wine draws a child window only
+//                             when its host lives in the same process
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "app/program.h"
 #include "music/vostrel_bgm.h"
 #include "platform/win32/command_line.h"
 #include "platform/win32/winmm_multimedia.h"
@@ -88,6 +95,34 @@ int CheckCd() {
   return 0;
 }
 
+LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_TIMER) {
+    KillTimer(window, 1);
+    DestroyWindow(window);
+    return 0;
+  }
+  return DefWindowProcW(window, message, w, l);
+}
+
+int CheckPreview(int x, int y, int width, int height, int lifetime) {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = HostProcedure;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.hbrBackground = CreateSolidBrush(RGB(255, 0, 255));
+  windowClass.lpszClassName = L"KelvadrinTestHost";
+  RegisterClassW(&windowClass);
+  HWND host = CreateWindowExW(0, windowClass.lpszClassName, L"Kelvadrin Test Host",
+                              WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, x, y, width, height, nullptr,
+                              nullptr, windowClass.hInstance, nullptr);
+  if (host == nullptr) return 1;
+  UpdateWindow(host);
+  SetTimer(host, 1, static_cast<UINT>(lifetime), nullptr);
+  const std::string arguments = "/p " + std::to_string(reinterpret_cast<std::uintptr_t>(host));
+  const int status = kel::app::RunProgram(arguments);
+  std::printf("preview ended %d, host %s\n", status, IsWindow(host) ? "alive" : "gone");
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,6 +130,10 @@ int main(int argc, char** argv) {
   if (mode == "arguments") return CheckArguments();
   if (mode == "music" && argc == 3) return CheckMusic(argv[2]);
   if (mode == "cd") return CheckCd();
-  std::fprintf(stderr, "usage: port_checks arguments | music FILE | cd\n");
+  if (mode == "preview" && argc == 7) {
+    return CheckPreview(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
+                        std::atoi(argv[5]), std::atoi(argv[6]));
+  }
+  std::fprintf(stderr, "usage: port_checks arguments | music FILE | cd | preview X Y W H MS\n");
   return 2;
 }
