@@ -5,10 +5,12 @@
 
 namespace kel::display {
 
+// Form_Load step 5. Unguarded like the rest of Form_Load; music that cannot start is silent
+// by itself, so nothing here fails in practice.
 void Vostrel_S::StartMusic() {
   if (settings_.BgmKind == 1) {
     bgm_.CdOpen();
-    Timer2.SetEnabled(true);
+    Timer2.SetEnabled(true);  // playback begins at the first poll
   } else if (settings_.BgmKind == 2) {
     const std::string ending = music::BgmFileEnding(settings_.BgmFile);
     if (ending == "WAV") bgm_.WavPlay();
@@ -19,6 +21,7 @@ void Vostrel_S::StartMusic() {
   }
 }
 
+// EndRun steps 2 and 3, every statement guarded. A CD whose poll has stopped is not touched.
 void Vostrel_S::StopMusic() {
   using forms::ResumeNext;
   if (Timer2.Enabled()) {
@@ -39,6 +42,7 @@ void Vostrel_S::Timer1_Timer() {
   bgm_.Mp3Poll();
 }
 
+// The poll decides whether it runs again: a disc that cannot be queried stops it for good.
 void Vostrel_S::Timer2_Timer() {
   bgm_.CdPoll();
   Timer2.SetEnabled(bgm_.CdPollContinue != 0);
