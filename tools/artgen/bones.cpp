@@ -144,9 +144,9 @@ void drawBlocks(Canvas& c, Vec2 bottom, Vec2 top, int size, Tone tone, double bu
 
 void drawSpine(Canvas& c, const Pose& p) {
   const TrunkFrame& t = p.trunk;
-  drawBlocks(c, t.at(-10, 26), t.at(-10, 54), 3, kFarTone);          // thoracic, behind the ribs
-  drawBlocks(c, t.at(-7.5, 11), t.at(-8.5, 27), 3, kNearTone, 2.0);  // lumbar, lordotic
-  drawBlocks(c, p.c7, p.atlas, 2, kNearTone);                        // cervical
+  drawBlocks(c, t.at(-10, 26), t.at(-10, 54), 3, kFarTone);       // thoracic, behind the ribs
+  drawBlocks(c, t.at(-8, 7), t.at(-8.5, 23), 3, kNearTone, 2.0);  // lumbar, lordotic
+  drawBlocks(c, p.c7, p.atlas, 2, kNearTone);                     // cervical
 }
 
 // Smooth curve through the given points (Catmull-Rom), sampled `steps` times per span.
@@ -173,12 +173,13 @@ void drawRibs(Canvas& c, const TrunkFrame& t) {
     // From the spine each rib sweeps down and forward and (for the true ribs) climbs along its
     // cartilage to the sternum. All have the same sweep, so neighbours never run together.
     const double back = 53 - 3.6 * i;
-    std::vector<Vec2> knots = {{-8, back}, {-5.5, back - 5}};
+    std::vector<Vec2> knots = {{-8, back}};
     if (i < kTrueRibs) {
-      knots.push_back({3.5, back - 10.5});
-      knots.push_back({10.5, 47 - 2.6 * i});
+      knots.insert(knots.end(), {{-5.5, back - 5}, {3.5, back - 10.5}, {10.5, 47 - 2.6 * i}});
     } else {
-      knots.push_back({2.5 - 5.5 * (i - kTrueRibs), 16.5 - 0.5 * (i - kTrueRibs)});
+      // Floating ribs stop short, clear of the lumbar spine.
+      const double f = i - kTrueRibs;
+      knots.insert(knots.end(), {{-5 - f, back - 3.8 + f}, {2 - 5 * f, 19.5 + 0.3 * f}});
     }
     std::vector<Vec2> path;
     for (Vec2 q : smoothCurve(knots, 6)) path.push_back(t.at(q.x, q.y));
@@ -214,24 +215,26 @@ void drawSkull(Canvas& c, Vec2 atlas) {
   auto at = [&](double x, double y) { return Vec2{ox + x, oy - y}; };
 
   Mask head = c.blankMask();
-  head.ellipse(at(0.5, 5.5), 9.5, 8.5);
-  const Vec2 face[] = {at(2, 3),       at(10, 5.5),  at(11.5, 4), at(11, 1.5), at(12, -1.5),
-                       at(10.8, -2.5), at(10.8, -6), at(5, -6.5), at(2.5, -3), at(1, 0)};
+  head.ellipse(at(-0.4, 5.5), 9.9, 8.6);
+  const Vec2 face[] = {at(3, 4),       at(9, 6.5),     at(11.2, 5.6),  at(10.6, 4.6),
+                       at(10.8, 1.2),  at(12.2, -1.2), at(11.2, -2.2), at(11.4, -5.6),
+                       at(10.8, -6.4), at(4.5, -6.4),  at(2.5, -2.5),  at(2, 1)};
   head.polygon(face);
   c.paintBone(head, kNearTone);
 
-  const Vec2 jaw[] = {at(-0.5, -0.5), at(1.5, -0.5), at(2, -3),   at(4, -6.5), at(10.5, -6.5),
-                      at(10.8, -8),   at(10, -9.5),  at(4, -9.2), at(0.5, -8), at(-1, -3)};
+  const Vec2 jaw[] = {at(-1.2, -1), at(1.2, -1),    at(1.8, -3.5), at(3.5, -6.4), at(11, -6.6),
+                      at(11.2, -8), at(10.2, -9.6), at(3.5, -9.4), at(0, -8.2),   at(-1.6, -4)};
   Mask mandible = c.blankMask();
   mandible.polygon(jaw);
   c.paintBone(mandible, kNearTone);
 
   Mask holes = c.blankMask();
-  holes.rect(ox + 6, oy - 5, 4, 4);                                  // orbit
-  holes.rect(ox + 10, oy + 2, 1, 2);                                 // nasal notch
-  holes.rect(ox - 1, oy - 1, 2, 2);                                  // ear hole
-  holes.line(at(2.5, -0.5), at(6.5, -0.5));                          // under the zygomatic arch
-  for (int x = 5; x <= 9; x += 2) holes.rect(ox + x, oy + 6, 1, 1);  // between the teeth
+  holes.rect(ox + 6, oy - 5, 4, 4);                                   // orbit
+  holes.rect(ox + 10, oy + 1, 1, 2);                                  // nasal notch
+  holes.rect(ox - 4, oy - 2, 2, 2);                                   // ear hole
+  holes.line(at(2.5, -0.5), at(7.5, -0.5));                           // under the zygomatic arch
+  for (int x = 5; x <= 9; x += 2) holes.rect(ox + x, oy + 5, 1, 1);   // between upper teeth
+  for (int x = 6; x <= 10; x += 2) holes.rect(ox + x, oy + 7, 1, 1);  // between lower teeth
   c.paintOnBone(holes, kCavity);
 }
 

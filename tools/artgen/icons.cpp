@@ -122,12 +122,12 @@ Image iconPicture(int size) {
   auto at = [&](Vec2 p) { return double(kSuper) * (offset + scale * p); };
   const double r = style.bone * kSuper;
 
-  auto leg = [&](Mask& m, const LegPose& leg) {
+  auto addLeg = [&](Mask& m, const LegPose& leg) {
     m.capsule(at(leg.hip), at(leg.knee), r, r);
     m.capsule(at(leg.knee), at(leg.ankle), r, r);
     m.capsule(at(leg.onFoot({foot::kHeel, foot::kSole + 1})), at(leg.toeTip()), r, r * 0.8);
   };
-  auto arm = [&](Mask& m, const ArmPose& arm) {
+  auto addArm = [&](Mask& m, const ArmPose& arm) {
     m.capsule(at(arm.shoulder), at(arm.elbow), r, r);
     m.capsule(at(arm.elbow), at(arm.wrist), r, r);
     m.disc(at(arm.wrist), r * 1.5);
@@ -137,9 +137,9 @@ Image iconPicture(int size) {
   // near arm.
   Canvas canvas(big, big);
   Mask far = canvas.blankMask();
-  leg(far, pose.farLeg);
-  arm(far, pose.farArm);
-  arm(far, pose.nearArm);
+  addLeg(far, pose.farLeg);
+  addArm(far, pose.farArm);
+  addArm(far, pose.nearArm);
 
   const TrunkFrame& t = pose.trunk;
   const double unit = scale * kSuper;  // sprite px to supersampled icon px
@@ -155,7 +155,7 @@ Image iconPicture(int size) {
   cage.ellipse(at(t.at(1, 33)), 15 * unit + r, 24 * unit + r, 90 + t.leanDeg);
 
   Mask near = canvas.blankMask();
-  leg(near, pose.nearLeg);
+  addLeg(near, pose.nearLeg);
 
   // Dark outline one icon pixel wide around everything, then the bones.
   Mask outline = canvas.blankMask();

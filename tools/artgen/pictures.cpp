@@ -69,8 +69,9 @@ SpriteSet renderSprites() {
   }
 
   // Draw once on a roomy scratch canvas to find the space the whole cycle needs.
-  constexpr int kScratch = 600;
-  const Vec2 scratchShift{kScratch / 2.0, kScratch / 2.0};
+  // Poses stand on y = 0 with the hip near x = -35, so this leaves room all round.
+  constexpr int kScratch = 360;
+  const Vec2 scratchShift{kScratch / 2.0, kScratch * 0.75};
   Bounds all;
   std::vector<int> pixelCounts;
   for (Pose p : poses) {
@@ -89,7 +90,7 @@ SpriteSet renderSprites() {
   const int dx = (kSpriteWidth - all.width()) / 2 - all.x0;
   const int dy = (kSpriteHeight - all.height()) / 2 - all.y0;
   SpriteSet set;
-  set.groundRow = kScratch / 2 + dy;
+  set.groundRow = static_cast<int>(scratchShift.y) + dy;
   for (int k = 0; k < kPhases; ++k) {
     Pose p = poses[k];
     p.shift(scratchShift + Vec2{double(dx), double(dy)});

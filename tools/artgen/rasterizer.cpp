@@ -103,49 +103,53 @@ void Mask::rect(int x, int y, int w, int h) {
   }
 }
 
+// Visits the covered area of `shape` widened by `grow` pixels, clipped to the canvas.
+template <typename Visit>
+void forArea(const Canvas& c, const Mask& shape, int grow, Visit visit) {
+  const int x0 = std::max(0, shape.x0() - grow), x1 = std::min(c.width() - 1, shape.x1() + grow);
+  const int y0 = std::max(0, shape.y0() - grow), y1 = std::min(c.height() - 1, shape.y1() + grow);
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) visit(x, y);
+  }
+}
+
 void Canvas::rimOver(const Mask& shape) {
-  std::vector<std::uint8_t> rim(px_.size(), 0);
-  for (int y = 0; y < h_; ++y) {
-    for (int x = 0; x < w_; ++x) {
-      if (shape.at(x, y) || at(x, y) == kBlack) continue;
-      bool touches = false;
-      for (int dy = -1; dy <= 1 && !touches; ++dy) {
-        for (int dx = -1; dx <= 1 && !touches; ++dx) touches = shape.at(x + dx, y + dy);
+  // Decide every rim pixel before painting any, so the rim does not feed on itself.
+  std::vector<int> rim;
+  forArea(*this, shape, 1, [&](int x, int y) {
+    if (shape.at(x, y) || at(x, y) == kBlack) return;
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (shape.at(x + dx, y + dy)) {
+          rim.push_back(y * w_ + x);
+          return;
+        }
       }
-      if (touches) rim[y * w_ + x] = 1;
     }
-  }
-  for (std::size_t i = 0; i < rim.size(); ++i) {
-    if (rim[i]) px_[i] = kCavity;
-  }
+  });
+  for (int i : rim) px_[i] = kCavity;
 }
 
 void Canvas::paintBone(const Mask& shape, Tone tone) {
   rimOver(shape);
-  for (int y = 0; y < h_; ++y) {
-    for (int x = 0; x < w_; ++x) {
-      if (!shape.at(x, y)) continue;
-      const bool lit = !shape.at(x, y - 1) || !shape.at(x + 1, y);
-      const bool shaded = !shape.at(x, y + 1) || !shape.at(x - 1, y);
-      set(x, y, lit == shaded ? tone.body : (lit ? tone.lit : tone.shaded));
-    }
-  }
+  forArea(*this, shape, 0, [&](int x, int y) {
+    if (!shape.at(x, y)) return;
+    const bool lit = !shape.at(x, y - 1) || !shape.at(x + 1, y);
+    const bool shaded = !shape.at(x, y + 1) || !shape.at(x - 1, y);
+    set(x, y, lit == shaded ? tone.body : (lit ? tone.lit : tone.shaded));
+  });
 }
 
 void Canvas::paintFlat(const Mask& shape, Colour colour) {
-  for (int y = 0; y < h_; ++y) {
-    for (int x = 0; x < w_; ++x) {
-      if (shape.at(x, y)) set(x, y, colour);
-    }
-  }
+  forArea(*this, shape, 0, [&](int x, int y) {
+    if (shape.at(x, y)) set(x, y, colour);
+  });
 }
 
 void Canvas::paintOnBone(const Mask& shape, Colour colour) {
-  for (int y = 0; y < h_; ++y) {
-    for (int x = 0; x < w_; ++x) {
-      if (shape.at(x, y) && at(x, y) != kBlack) set(x, y, colour);
-    }
-  }
+  forArea(*this, shape, 0, [&](int x, int y) {
+    if (shape.at(x, y) && at(x, y) != kBlack) set(x, y, colour);
+  });
 }
 
 }  // namespace artgen

@@ -3,6 +3,7 @@
 // drawn on screen with AND/XOR raster operations, which only work cleanly with hard edges.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -54,8 +55,18 @@ class Mask {
     return x >= 0 && y >= 0 && x < w_ && y < h_ && bits_[y * w_ + x] != 0;
   }
   void set(int x, int y) {
-    if (x >= 0 && y >= 0 && x < w_ && y < h_) bits_[y * w_ + x] = 1;
+    if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+    bits_[y * w_ + x] = 1;
+    x0_ = std::min(x0_, x);
+    y0_ = std::min(y0_, y);
+    x1_ = std::max(x1_, x);
+    y1_ = std::max(y1_, y);
   }
+  // Covered pixels lie in columns x0()..x1() and rows y0()..y1(); empty if x0() > x1().
+  int x0() const { return x0_; }
+  int y0() const { return y0_; }
+  int x1() const { return x1_; }
+  int y1() const { return y1_; }
 
   void polygon(std::span<const Vec2> points);
   void ellipse(Vec2 centre, double rx, double ry, double angleDeg = 0);
@@ -69,6 +80,7 @@ class Mask {
  private:
   int w_, h_;
   std::vector<std::uint8_t> bits_;
+  int x0_ = 1 << 30, y0_ = 1 << 30, x1_ = -1, y1_ = -1;
 };
 
 class Canvas {
