@@ -76,13 +76,15 @@ void drawLeg(Canvas& c, const LegPose& leg, Tone tone) {
   patella.ellipse(leg.knee - 0.3 * thigh - 3.9 * thighBack, 2.2, 1.3, angleOf(thigh));
   c.paintBone(patella, tone);
 
-  Mask foot = c.blankMask();
-  foot.disc(leg.onFoot({0.3, -1.4}), 2.6);  // talus
-  foot.ellipse(leg.onFoot(foot::kHeelCentre), foot::kHeelRx, foot::kHeelRy, -leg.footDeg);
+  // Talus, heel knob and the metatarsal wedge, pitched by the foot angle; the toes follow
+  // separately because they stay flat on the ground while the heel rises.
+  Mask tarsals = c.blankMask();
+  tarsals.disc(leg.onFoot({0.3, -1.4}), 2.6);
+  tarsals.ellipse(leg.onFoot(foot::kHeelCentre), foot::kHeelRx, foot::kHeelRy, -leg.footDeg);
   std::vector<Vec2> wedge;
   for (Vec2 v : foot::kMetatarsals) wedge.push_back(leg.onFoot(v));
-  foot.polygon(wedge);
-  c.paintBone(foot, tone);
+  tarsals.polygon(wedge);
+  c.paintBone(tarsals, tone);
 
   Mask toes = c.blankMask();
   toes.capsule(leg.onFoot(foot::kToeRoot) + 0.8 * forwardPitched(leg.toeDeg), leg.toeTip(),
@@ -208,8 +210,8 @@ void drawRibs(Canvas& c, const TrunkFrame& t) {
 }
 
 void drawSkull(Canvas& c, Vec2 atlas) {
-  // The head stays level, so it is drawn on whole pixels around the ear hole and looks the same
-  // in every phase. Local coordinates: x forward, y up.
+  // The head stays level, so it is drawn on whole pixels and looks the same in every phase.
+  // Local coordinates: x forward, y up, origin at the jaw joint just above the atlas.
   const int ox = static_cast<int>(std::lround(atlas.x - 1.0));
   const int oy = static_cast<int>(std::lround(atlas.y - 2.5));
   auto at = [&](double x, double y) { return Vec2{ox + x, oy - y}; };

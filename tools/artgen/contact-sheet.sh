@@ -5,8 +5,8 @@
 #
 #   tools/artgen/contact-sheet.sh SHEET.png [MARCH.gif]
 #
-# Uses ARTGEN (default: kelvadrin-artgen on PATH, else /tmp/build-art/kelvadrin-artgen) and
-# ImageMagick's montage and convert.
+# Runs $ARTGEN if set, else kelvadrin-artgen from PATH, else the one in build/ at the top of
+# the repository; needs ImageMagick's montage and convert.
 set -eu
 
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
@@ -16,7 +16,8 @@ fi
 sheet=$1
 gif=${2:-}
 
-artgen=${ARTGEN:-$(command -v kelvadrin-artgen || echo /tmp/build-art/kelvadrin-artgen)}
+root=$(cd "$(dirname "$0")/../.." && pwd)
+artgen=${ARTGEN:-$(command -v kelvadrin-artgen || echo "$root/build/tools/artgen/kelvadrin-artgen")}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -37,7 +37,7 @@ constexpr double kUpperArm = 0.186 * kStature;
 constexpr double kForearm = 0.146 * kStature;
 constexpr double kHipToShoulder = 0.288 * kStature;
 constexpr double kNeck = 0.065 * kStature;
-constexpr double kMaxElbow = 130;  // tighter elbows read better at this size
+constexpr double kMaxElbow = 130;  // the measured fold, up to 138, looks cramped this small
 
 // The march covers 8 px a phase, a 192 px stride, while a runner of this size and cadence
 // would cover about 250 px. Narrowing the thigh swing shortens the foot's sweep under the

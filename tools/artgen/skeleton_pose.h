@@ -1,10 +1,9 @@
-// Joint positions of the running skeleton for each of the 24 phases, already placed in the
-// 151 x 200 sprite: the stance foot rests on the ground line and slides back 8 px per phase,
-// which cancels the march's 8 px step so the planted foot stays put on screen.
+// Joint positions of the running skeleton for each of the 24 phases. The stance foot rests on
+// the ground line and slides back 8 px per phase, which cancels the march's 8 px step so the
+// planted foot stays put on screen.
 #pragma once
 
 #include <array>
-#include <vector>
 
 #include "geometry.h"
 
