@@ -5,6 +5,7 @@
 //   helper desktop TITLE      a known desktop picture that goes once a window TITLE shows
 //   helper wait TITLE MS      exits 0 as soon as a window TITLE exists, 1 after MS without
 //   helper gone TITLE MS      exits 0 as soon as no window TITLE exists, 1 after MS
+//   helper resources FILE     prints the name string 1, the icon sizes and the version of FILE
 #include <windows.h>
 
 #include <cstdio>
@@ -148,6 +149,35 @@ int WaitFor(const wchar_t* title, bool present, int timeout) {
   return 1;
 }
 
+int Resources(const wchar_t* file) {
+  HMODULE module = LoadLibraryExW(file, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (module == nullptr) return 1;
+  wchar_t name[256] = {};
+  LoadStringW(module, 1, name, 256);
+  std::printf("name: %ls\n", name);
+  for (const int size : {16, 32, 48}) {
+    HICON icon = static_cast<HICON>(
+        LoadImageW(module, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+    ICONINFO info{};
+    BITMAP bitmap{};
+    if (icon != nullptr && GetIconInfo(icon, &info)) {
+      GetObjectW(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    }
+    std::printf("icon %d: %ldx%ld\n", size, bitmap.bmWidth, bitmap.bmHeight);
+  }
+  HRSRC version = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(16));  // RT_VERSION
+  if (version != nullptr) {
+    const auto* data = static_cast<const BYTE*>(LockResource(LoadResource(module, version)));
+    // VS_FIXEDFILEINFO follows the "VS_VERSION_INFO" key, aligned to 4 bytes, at offset 40.
+    const auto* fixed = reinterpret_cast<const VS_FIXEDFILEINFO*>(data + 40);
+    if (fixed->dwSignature == 0xFEEF04BD) {
+      std::printf("version: %lu.%lu.%lu\n", HIWORD(fixed->dwFileVersionMS),
+                  LOWORD(fixed->dwFileVersionMS), HIWORD(fixed->dwFileVersionLS));
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -162,6 +192,7 @@ int wmain(int argc, wchar_t** argv) {
   if (mode == L"desktop" && argc == 3) return Desktop(argv[2]);
   if (mode == L"wait" && argc == 4) return WaitFor(argv[2], true, static_cast<int>(number(3)));
   if (mode == L"gone" && argc == 4) return WaitFor(argv[2], false, static_cast<int>(number(3)));
-  std::fprintf(stderr, "usage: helper host|title|desktop|wait|gone ...\n");
+  if (mode == L"resources" && argc == 3) return Resources(argv[2]);
+  std::fprintf(stderr, "usage: helper host|title|desktop|wait|gone|resources ...\n");
   return 2;
 }

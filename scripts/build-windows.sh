@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Cross-builds Kelvadrin.scr (and the programs of the Wine smoke tests) with mingw-w64.
+# Usage: scripts/build-windows.sh [BUILD_DIR]   (default: build-windows)
+# The program lands in BUILD_DIR/platform/win32/Kelvadrin.scr.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${1:-build-windows}
+
+cmake -S "$root" -B "$build" \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release \
+  -DKELVADRIN_BENCH=OFF
+cmake --build "$build" -j2
+echo "Built $(cd "$build" && pwd)/platform/win32/Kelvadrin.scr"

@@ -1,0 +1,362 @@
+#!/usr/bin/env bash
+# Smoke tests of the Windows build under Wine, in a private Xvfb screen and a fresh Wine prefix.
+# Usage: tests/wine/run-wine-tests.sh WINDOWS_BUILD_DIR [LINUX_BUILD_DIR]
+#   WINDOWS_BUILD_DIR  made by scripts/build-windows.sh
+#   LINUX_BUILD_DIR    a Linux build holding tests/wine/wine_probe; without it the script makes
+#                      one of its own inside WINDOWS_BUILD_DIR
+# Ends with "N passed, M failed" and a non-zero status when anything failed. KEEP=1 keeps the
+# work folder (screenshots, logs).
+set -u
+
+if [[ $# -lt 1 || ! -d $1 ]]; then
+  echo "usage: $0 WINDOWS_BUILD_DIR [LINUX_BUILD_DIR]" >&2
+  exit 2
+fi
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=$(cd "$1" && pwd)
+scr=$build/platform/win32/Kelvadrin.scr
+helper=$build/tests/wine/helper.exe
+checks=$build/tests/wine/port_checks.exe
+probe=$build/tests/wine/wine_probe.exe
+for program in "$scr" "$helper" "$checks" "$probe"; do
+  if [[ ! -f $program ]]; then
+    echo "missing $program: run scripts/build-windows.sh $1 first" >&2
+    exit 2
+  fi
+done
+for tool in wine wineserver Xvfb xdotool import compare convert sox; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "missing $tool: install the packages of scripts/packages.txt" >&2
+    exit 2
+  fi
+done
+
+work=$(mktemp -d /tmp/kelvadrin-wine.XXXXXX)
+passed=0
+failed=0
+background=()
+xvfb_pid=
+
+export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all
+# No Mono or Gecko installer dialogs in a fresh prefix.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# Our own home: fontconfig cache and the ALSA configuration of the sound tests.
+export HOME=$work/home
+mkdir -p "$HOME"
+
+cleanup() {
+  local pid
+  for pid in "${background[@]}"; do kill "$pid" 2>/dev/null; done
+  wineserver -k 2>/dev/null
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null
+  if [[ ${KEEP:-0} == 1 ]]; then echo "work folder kept: $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+pass() {
+  echo "PASS $1"
+  passed=$((passed + 1))
+}
+
+fail() {
+  echo "FAIL $1: $2"
+  failed=$((failed + 1))
+}
+
+# Runs a Windows program in the background; its pid goes to $last_pid, its status to FILE.status.
+start() {
+  local output=$1
+  shift
+  (timeout 120 wine "$@" >"$output" 2>"$output.err"; echo $? >"$output.status") &
+  last_pid=$!
+  background+=("$last_pid")
+}
+
+# Waits up to SECONDS for a background program started with `start`; prints its status.
+finish() {
+  local output=$1 seconds=$2 i
+  for ((i = 0; i < seconds * 10; i++)); do
+    [[ -s $output.status ]] && break
+    sleep 0.1
+  done
+  cat "$output.status" 2>/dev/null || echo "running"
+}
+
+# Waits until a line shows up in FILE (a background program's first output).
+await_output() {
+  local file=$1 i
+  for ((i = 0; i < 200; i++)); do
+    [[ -s $file ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+windows_path() { echo "Z:${1//\//\\}"; }
+pixels_differing() { compare -metric AE "$@" null: 2>&1 | cut -d' ' -f1; }
+screenshot() { import -window root "$@"; }
+
+# The settings file of the program's folder, written the way the program writes it: code page
+# 932 key names, numbers with their sign character.
+write_settings() {
+  local folder=$1 back_kind=$2 bgm_kind=$3 bgm_file=$4
+  {
+    printf '[Section]\r\n'
+    printf '\x94\x77\x8C\x69\x8B\xE6\x95\xAA= %s\r\n' "$back_kind"
+    printf '\x94\x77\x8C\x69\x90\x46= 0\r\n'
+    printf '\x8D\x73\x90\x69\x8A\xD4\x8A\x75= 75\r\n'
+    printf 'BGM\x8B\xE6\x95\xAA= %s\r\n' "$bgm_kind"
+    printf 'BGM\xD8\xCB\xDF\xB0\xC4= 0\r\n'
+    printf 'BGM\xCC\xA7\xB2\xD9=%s\r\n' "$bgm_file"
+  } >"$folder/Kelvadrin.ini"
+}
+
+echo "== setting up Xvfb and a fresh Wine prefix in $work"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+if ! await_output "$work/display"; then
+  echo "Xvfb did not start" >&2
+  exit 1
+fi
+export DISPLAY=:$(head -1 "$work/display")
+wineboot -i >"$work/wineboot.log" 2>&1
+# Without a window manager, managed windows hide slowly and lose keys.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+wineserver -w
+
+run=$work/run
+mkdir -p "$run"
+cp "$scr" "$run/Kelvadrin.scr"
+sox -n -r 44100 -c 2 "$work/tone.mp3" synth 4 sine 440 2>/dev/null
+sox -n -r 44100 -c 2 "$work/tone.wav" synth 2 sine 440 2>/dev/null
+
+use_audio_driver() {
+  wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d "$1" /f >/dev/null 2>&1
+}
+# No sound device unless a test asks for one.
+use_audio_driver ""
+
+echo "== the executable"
+resources=$(timeout 60 wine "$helper" resources "$(windows_path "$run/Kelvadrin.scr")" | tr -d '\r')
+expected_resources=$'name: Kelvadrin (Screen Saver)\nicon 16: 16x16\nicon 32: 32x32\nicon 48: 48x48'
+if [[ $resources == "$expected_resources"$'\n'version:* ]]; then
+  pass "resources: name string 1, icons 16/32/48, version"
+else
+  fail "resources" "$resources"
+fi
+if command -v x86_64-w64-mingw32-objdump >/dev/null; then
+  imports=$(x86_64-w64-mingw32-objdump -p "$scr" | sed -n 's/.*DLL Name: //p' | tr 'A-Z' 'a-z' | sort)
+  system_dlls="advapi32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll shell32.dll user32.dll winmm.dll"
+  strangers=$(for dll in $imports; do [[ " $system_dlls " == *" $dll "* ]] || echo "$dll"; done)
+  if [[ -z $strangers ]]; then
+    pass "imports only system DLLs: $(echo $imports)"
+  else
+    fail "imports" "not system DLLs: $strangers"
+  fi
+fi
+
+out=$(timeout 60 wine "$checks" arguments | tr -d '\r')
+[[ $out == "arguments ok" ]] && pass "argument text from command lines" || fail "arguments" "$out"
+
+echo "== code page 932 and the settings file against the Linux build"
+native_probe=
+if [[ $# -ge 2 && -x $2/tests/wine/wine_probe ]]; then
+  native_probe=$(cd "$2" && pwd)/tests/wine/wine_probe
+else
+  native_build=$build/linux-probe
+  if cmake -S "$root" -B "$native_build" -DKELVADRIN_NATIVE=OFF -DKELVADRIN_BENCH=OFF \
+      >"$work/native-build.log" 2>&1 &&
+    cmake --build "$native_build" -j2 --target wine_probe >>"$work/native-build.log" 2>&1; then
+    native_probe=$native_build/tests/wine/wine_probe
+  fi
+fi
+if [[ -z $native_probe ]]; then
+  fail "Linux probe" "could not build it (see $work/native-build.log)"
+else
+  "$native_probe" codepage-dump "$work/codepage-linux.txt"
+  timeout 120 wine "$probe" codepage-dump "$(windows_path "$work/codepage-windows.txt")"
+  if [[ -s $work/codepage-linux.txt ]] && cmp -s "$work/codepage-linux.txt" "$work/codepage-windows.txt"; then
+    pass "code page 932: every character and byte pair converts alike on both builds"
+  else
+    fail "code page 932" "$(diff "$work/codepage-linux.txt" "$work/codepage-windows.txt" | head -5)"
+  fi
+
+  settings=$work/settings
+  mkdir -p "$settings"
+  # The record names this file relatively, so it exists for both builds.
+  touch "$settings/音楽 ﾃｽﾄ.mp3"
+  (cd "$settings" && "$native_probe" settings-write linux.ini)
+  (cd "$settings" && timeout 60 wine "$probe" settings-write windows.ini)
+  if [[ -s $settings/linux.ini ]] && cmp -s "$settings/linux.ini" "$settings/windows.ini"; then
+    pass "settings file: Windows bytes equal Linux bytes"
+  else
+    fail "settings file bytes" "$(cmp "$settings/linux.ini" "$settings/windows.ini" 2>&1)"
+  fi
+  # The keys stand in code page 932, "BGMﾘﾋﾟｰﾄ" and the path's "音楽" included.
+  if xxd -p "$settings/windows.ini" | tr -d '\n' | grep -q '42474dd8cbdfb0c4' &&
+    xxd -p "$settings/windows.ini" | tr -d '\n' | grep -q '89b98a79'; then
+    pass "settings file: Japanese keys and values in code page 932"
+  else
+    fail "settings file encoding" "$(xxd "$settings/windows.ini" | head -8)"
+  fi
+  (cd "$settings" && "$native_probe" settings-read windows.ini read-by-linux.txt)
+  (cd "$settings" && timeout 60 wine "$probe" settings-read linux.ini read-by-windows.txt)
+  if grep -q '^BgmFile 音楽 ﾃｽﾄ.mp3$' "$settings/read-by-linux.txt" 2>/dev/null &&
+    cmp -s "$settings/read-by-linux.txt" "$settings/read-by-windows.txt"; then
+    pass "settings file: each build reads the other's file to the same record"
+  else
+    fail "settings file reading" "$(diff "$settings/read-by-linux.txt" "$settings/read-by-windows.txt" 2>&1 | head -8)"
+  fi
+fi
+
+echo "== /s over a known desktop"
+rm -f "$run/Kelvadrin.ini"
+start "$work/desktop.out" "$helper" desktop Form1
+await_output "$work/desktop.out"
+sleep 0.5
+screenshot "$work/desktop.png"
+start "$work/display.out" "$run/Kelvadrin.scr" /s
+display_pid=$last_pid
+if timeout 60 wine "$helper" wait Form1 20000; then
+  # The known desktop goes half a second after the display shows; what stays is the copy.
+  sleep 1.5
+  screenshot "$work/display-1.png"
+  sleep 1.5
+  screenshot "$work/display-2.png"
+  total=$((1024 * 768))
+  copy_diff=$(pixels_differing "$work/desktop.png" "$work/display-1.png")
+  march_diff=$(pixels_differing "$work/display-1.png" "$work/display-2.png")
+  convert -size 1024x768 xc:black "$work/black.png"
+  not_black=$(pixels_differing "$work/black.png" "$work/display-1.png")
+  if [[ $copy_diff -lt $((total / 5)) && $not_black -gt $((total * 3 / 4)) ]]; then
+    pass "the display shows the desktop as it was ($copy_diff pixels differ from it)"
+  else
+    fail "desktop copy" "$copy_diff pixels differ from the desktop, $not_black not black"
+  fi
+  if [[ $march_diff -gt 500 && $march_diff -lt $((total / 5)) ]]; then
+    pass "skeletons march ($march_diff pixels changed in 1.5 s)"
+  else
+    fail "march" "$march_diff pixels changed in 1.5 s"
+  fi
+  # Any key, a lone modifier included, ends the run.
+  xdotool key shift
+  if timeout 30 wine "$helper" gone Form1 1000; then
+    pass "a key closes the display within a second"
+  else
+    fail "key" "the display was still there a second after the key"
+  fi
+  status=$(finish "$work/display.out" 20)
+  [[ $status == 0 ]] && pass "the program ends after the key" || fail "end after key" "status $status"
+else
+  fail "display" "no window titled Form1 appeared"
+fi
+
+start "$work/click.out" "$run/Kelvadrin.scr" /s
+if timeout 60 wine "$helper" wait Form1 20000; then
+  sleep 0.5
+  xdotool mousemove 100 100
+  sleep 0.3
+  xdotool mousemove 700 500
+  sleep 0.5
+  if timeout 30 wine "$helper" wait Form1 0; then
+    pass "moving the mouse does not end the run"
+  else
+    fail "mouse move" "the display went when the mouse moved"
+  fi
+  xdotool click 1
+  if timeout 30 wine "$helper" gone Form1 3000; then pass "a click closes the display"; else fail "click" "display still there"; fi
+  status=$(finish "$work/click.out" 20)
+  [[ $status == 0 ]] && pass "the program ends after the click" || fail "end after click" "status $status"
+else
+  fail "display for the click" "no window titled Form1 appeared"
+fi
+
+echo "== a start while the settings dialog is open"
+start "$work/dialog.out" "$helper" title "<Kelvadrin>" 15000
+dialog_pid=$last_pid
+await_output "$work/dialog.out"
+for arguments in "/s" "/p 1234" "/c"; do
+  # shellcheck disable=SC2086 # the arguments are separate words
+  timeout 20 wine "$run/Kelvadrin.scr" $arguments >/dev/null 2>&1
+  status=$?
+  [[ $status == 0 ]] && pass "refused start with $arguments ends at once" ||
+    fail "refused start with $arguments" "status $status (124: it kept running)"
+done
+kill "$dialog_pid" 2>/dev/null
+timeout 30 wine "$helper" gone "<Kelvadrin>" 20000 >/dev/null
+
+echo "== /p HWND"
+start "$work/host.out" "$helper" host 100 100 152 112 4000
+if await_output "$work/host.out"; then
+  host=$(head -1 "$work/host.out" | tr -d '\r')
+  start "$work/preview.out" "$run/Kelvadrin.scr" /p "$host"
+  host_status=$(finish "$work/host.out" 30)
+  children=$(tail -n +2 "$work/host.out" | tr -d '\r')
+  if [[ $host_status == 0 && $children == 'child "Preview Window" 0 0 152 112 visible' ]]; then
+    pass "the preview is a visible child filling the host"
+  else
+    fail "preview child" "host status $host_status, children: $children"
+  fi
+  status=$(finish "$work/preview.out" 10)
+  [[ $status == 0 ]] && pass "destroying the host ends the preview" ||
+    fail "preview end" "status $status after the host went"
+else
+  fail "preview host" "the helper gave no handle"
+fi
+# Wine draws a child window only when its host lives in the same process, so the picture is
+# checked with a host of the checking program's own.
+start "$work/preview-picture.out" "$checks" preview 300 300 152 112 3000
+sleep 2
+screenshot -crop 152x112+300+300 "$work/preview.png"
+picture_diff=$(pixels_differing -fuzz 2% "$work/preview.png" "$root/assets/preview.png")
+[[ $picture_diff == 0 ]] && pass "the preview picture fills its host, pixel for pixel" ||
+  fail "preview picture" "$picture_diff pixels differ from assets/preview.png"
+status=$(finish "$work/preview-picture.out" 10)
+out=$(tr -d '\r' <"$work/preview-picture.out")
+[[ $status == 0 && $out == "preview ended 0, host gone" ]] &&
+  pass "the preview ends with its host" || fail "preview end (same process)" "$status: $out"
+
+echo "== music without a sound device"
+mp3=$(windows_path "$work/tone.mp3")
+wav=$(windows_path "$work/tone.wav")
+out=$(timeout 60 wine "$checks" music "$mp3" 2>/dev/null | tr -d '\r')
+[[ $out == $'wave-devices 0\nmp3 not-playing'* ]] && pass "no device: the MP3 does not play" ||
+  fail "no device MP3" "$out"
+out=$(timeout 60 wine "$checks" music "$wav" 2>/dev/null | tr -d '\r')
+[[ $out == $'wave-devices 0\nwav stopped' ]] && pass "no device: no WAV is started" ||
+  fail "no device WAV" "$out"
+out=$(timeout 60 wine "$checks" cd 2>/dev/null | tr -d '\r')
+[[ $out == "cd poll stopped" ]] && pass "no CD drive: the CD poll stops" || fail "no CD" "$out"
+run_number=0
+for setting in "2 $mp3" "2 $wav" "1 "; do
+  read -r kind file <<<"$setting"
+  write_settings "$run" 1 "$kind" "$file"
+  run_number=$((run_number + 1))
+  start "$work/music-$run_number.out" "$run/Kelvadrin.scr" /s
+  if timeout 60 wine "$helper" wait Form1 20000; then
+    sleep 1.5  # past the first music poll
+    xdotool key Escape
+    timeout 30 wine "$helper" gone Form1 3000
+    status=$(finish "$work/music-$run_number.out" 20)
+  else
+    status="no display"
+  fi
+  label="BgmKind $kind${file:+ ${file##*\\}}"
+  [[ $status == 0 ]] && pass "no device: $label runs and ends normally" || fail "no device: $label" "$status"
+done
+rm -f "$run/Kelvadrin.ini"
+
+echo "== music on ALSA's null device"
+printf 'pcm.!default { type null }\n' >"$HOME/.asoundrc"
+use_audio_driver alsa
+out=$(timeout 60 wine "$checks" music "$mp3" 2>/dev/null | tr -d '\r')
+[[ $out == $'wave-devices 1\nmp3 playing'* ]] && pass "null device: the MP3 reports playing" ||
+  fail "null device MP3" "$out"
+out=$(timeout 60 wine "$checks" music "$wav" 2>/dev/null | tr -d '\r')
+[[ $out == $'wave-devices 1\nwav stopped' ]] && pass "null device: the WAV loops and stops" ||
+  fail "null device WAV" "$out"
+use_audio_driver ""
+
+echo "$passed passed, $failed failed"
+[[ $failed == 0 ]]
