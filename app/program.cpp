@@ -13,27 +13,20 @@ namespace kel::app {
 
 namespace {
 
-// Start-up has no recovery of its own: a failure in it ends the program.
-template <typename Start>
-void RunUnguarded(forms::Runtime& runtime, Start&& start) {
-  runtime.Dispatch([&] {
-    try {
-      start();
-    } catch (const std::exception&) {
-      runtime.End();
-    }
-  });
-}
-
 // Inside a screen-saver host: the march in the host's window, the settings as usual, the pointer
 // left alone; the host ends the run by destroying the window or with SIGTERM.
 void RunModule(platform::Platform& os, platform::NativeHandle hostWindow) {
   forms::Runtime runtime(os);
   Vostrel_B module(runtime);
   runtime.HostDisplayIn(hostWindow);
-  RunUnguarded(runtime, [&] {
-    settings::LoadSettings(module.Settings, os);
-    module.Display().Load();
+  // Start-up has no recovery of its own: a failure in it ends the program.
+  runtime.Dispatch([&] {
+    try {
+      settings::LoadSettings(module.Settings, os);
+      module.Display().Load();
+    } catch (const std::exception&) {
+      runtime.End();
+    }
   });
   runtime.Run();
 }
@@ -43,7 +36,7 @@ void RunModule(platform::Platform& os, platform::NativeHandle hostWindow) {
 void RunHostArguments(platform::Platform& os, std::string_view argumentText) {
   forms::Runtime runtime(os);
   Vostrel_B module(runtime);
-  RunUnguarded(runtime, [&] { Main(module, argumentText); });
+  StartProgram(module, argumentText);
   runtime.Run();
 }
 

@@ -1,6 +1,7 @@
 #include "app/vostrel_b.h"
 
 #include <cctype>
+#include <exception>
 
 #include "app/vostrel_r.h"
 #include "display/vostrel_s.h"
@@ -53,6 +54,17 @@ void Main(Vostrel_B& module, std::string_view argumentText) {
   // 7. The display path.
   module.CursorCount = os.ShowCursor(false);
   module.Display().Load();
+}
+
+void StartProgram(Vostrel_B& module, std::string_view argumentText) {
+  forms::Runtime& runtime = module.App;
+  runtime.Dispatch([&] {
+    try {
+      Main(module, argumentText);
+    } catch (const std::exception&) {
+      runtime.End();
+    }
+  });
 }
 
 }  // namespace kel::app

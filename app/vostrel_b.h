@@ -42,6 +42,9 @@ std::string ModeLetter(std::string_view argumentText);
 // display. Ends the program itself, or returns with a window open.
 void Main(Vostrel_B& module, std::string_view argumentText);
 
+// Runs Main as the program starts it: a failure inside it ends the program.
+void StartProgram(Vostrel_B& module, std::string_view argumentText);
+
 // The preview inside the host's window, its handle read from the fourth character on.
 void ShowPreview(Vostrel_B& module, std::string_view argumentText);
 

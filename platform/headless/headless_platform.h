@@ -111,7 +111,10 @@ class HeadlessPlatform : public Platform {
   std::int64_t NowMs() override { return now_; }
   // The time of day moves with the clock, so reseeding from it gives new numbers.
   double SecondsSinceMidnight() override { return timeOfDay_ + static_cast<double>(now_) / 1000.0; }
-  std::filesystem::path ProgramFolder() override { return programFolder_; }
+  std::filesystem::path ProgramFolder() override {
+    calls.push_back("ProgramFolder");
+    return programFolder_;
+  }
   std::filesystem::path UserSettingsFolder() override { return userFolder_; }
   Multimedia& Media() override { return media_; }
   void RunEventLoop(LoopClient& client) override;

@@ -1,0 +1,40 @@
+#include "app/our_arguments.h"
+
+#include <gtest/gtest.h>
+
+namespace kel::app {
+namespace {
+
+using Kind = OurArguments::Kind;
+
+TEST(OurArguments, AreRecognisedBeforeTheModeLetter) {
+  struct Case {
+    const char* text;
+    Kind kind;
+  };
+  for (const Case& c :
+       {Case{"/s", Kind::None}, Case{"", Kind::None}, Case{"/p 12", Kind::None},
+        Case{"--help", Kind::Help}, Case{"--version", Kind::Version}, Case{"-root", Kind::Module},
+        Case{"-window-id 0x1e00007", Kind::Module}, Case{"-window-id", Kind::Bad},
+        Case{"-window-id 0", Kind::Bad}, Case{"--record", Kind::Bad},
+        Case{"--record out --steps x", Kind::Bad}, Case{"--record out --size 10", Kind::Bad},
+        Case{"--record out --bogus 1", Kind::Bad}}) {
+    EXPECT_EQ(ParseOurArguments(c.text).kind, c.kind) << c.text;
+  }
+}
+
+TEST(OurArguments, RecordTakesItsOptions) {
+  const OurArguments parsed =
+      ParseOurArguments("--record out --steps 7 --size 640x480 --seed 3 --desktop d.png");
+  ASSERT_EQ(parsed.kind, Kind::Record);
+  EXPECT_EQ(parsed.record.folder, "out");
+  EXPECT_EQ(parsed.record.steps, 7);
+  EXPECT_EQ(parsed.record.size, (platform::PixelSize{640, 480}));
+  EXPECT_EQ(parsed.record.seed, 3.0);
+  EXPECT_EQ(parsed.record.desktop, "d.png");
+  EXPECT_EQ(ParseOurArguments("-window-id 0x1e00007").moduleWindow, 0x1e00007u);
+  EXPECT_EQ(ParseOurArguments("-window-id 31457287").moduleWindow, 31457287u);
+}
+
+}  // namespace
+}  // namespace kel::app

@@ -1,0 +1,68 @@
+#include "app_fixture.h"
+
+namespace kel::app {
+namespace {
+
+TEST(ModeLetter, IsTheSecondCharacterUpperCased) {
+  EXPECT_EQ(ModeLetter("/s"), "S");
+  EXPECT_EQ(ModeLetter("-p 12"), "P");
+  EXPECT_EQ(ModeLetter("/"), "");
+  EXPECT_EQ(ModeLetter(""), "");
+}
+
+struct Outcome {
+  const char* argumentText;
+  bool display;       // the full-screen display opened
+  bool settingsRead;  // the settings file was looked for
+};
+
+class MainOutcomes : public AppTest, public ::testing::WithParamInterface<Outcome> {};
+
+TEST_P(MainOutcomes, EachArgumentOpensItsWindowOrEndsTheProgram) {
+  const Outcome& outcome = GetParam();
+  Start(outcome.argumentText);
+  EXPECT_EQ(Shown("Form1"), outcome.display);
+  EXPECT_EQ(runtime->Ended(), !outcome.display);
+  EXPECT_EQ(Called("ProgramFolder"), outcome.settingsRead);
+  // The pointer is hidden on the display path only.
+  EXPECT_EQ(os.CursorCount(), outcome.display ? -1 : 0);
+  EXPECT_EQ(module->CursorCount, outcome.display ? -1 : 0);
+  EXPECT_FALSE(Shown("Preview Window"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ArgumentTexts, MainOutcomes,
+    ::testing::Values(Outcome{"/s", true, true}, Outcome{"/S", true, true},
+                      Outcome{"-s", true, true}, Outcome{"", true, true},
+                      // The settings dialog is not part of this build: asking for it ends.
+                      Outcome{"/c", false, true}, Outcome{"/C", false, true},
+                      Outcome{"/c:1234", false, true}, Outcome{"/a", false, true},
+                      Outcome{"/x", false, true}, Outcome{"/", false, true},
+                      Outcome{"s", false, true}));
+
+TEST_F(AppTest, AnOpenSettingsDialogOrMainWindowRefusesEveryStart) {
+  for (const char* title : {"<Kelvadrin>", "Vostrel_Main"}) {
+    for (const char* argumentText : {"/s", "/c", "/p 4096", ""}) {
+      os.calls.clear();
+      const auto window = os.AddForeignWindow(title, {0, 0, 400, 300});
+      Start(argumentText);
+      EXPECT_TRUE(runtime->Ended()) << title << " " << argumentText;
+      EXPECT_TRUE(Called("FindWindow Vostrel_Main"));
+      EXPECT_TRUE(Called("FindWindow <Kelvadrin>"));
+      EXPECT_FALSE(Called("ProgramFolder"));
+      EXPECT_TRUE(os.Windows().empty());
+      EXPECT_EQ(os.CursorCount(), 0);
+      os.RemoveForeignWindow(window);
+    }
+  }
+}
+
+TEST_F(AppTest, ARunningDisplayDoesNotStopANewStart) {
+  os.AddForeignWindow("Form1", {0, 0, 1024, 768});
+  Start("/s");
+  EXPECT_FALSE(runtime->Ended());
+  EXPECT_TRUE(Shown("Form1"));
+}
+
+}  // namespace
+}  // namespace kel::app
