@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/x11/damage_merge.h"
 #include "platform/x11/error_trap.h"
 #include "platform/x11/key_codes.h"
 #include "platform/x11/window_titles.h"
@@ -196,7 +197,7 @@ void X11Window::Present(PixelView image, std::span<const PixelRect> damaged) {
     image_.reset();
     image_ = std::make_unique<ScreenImage>(display_, visual_, depth_, size);
   }
-  for (const PixelRect& area : damaged) {
+  for (const PixelRect& area : MergeDamage(damaged)) {
     image_->Write(image, area);
     image_->Put(window_, gc_, area);
   }

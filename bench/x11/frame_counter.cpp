@@ -1,0 +1,49 @@
+// Watches a test X server for the benchmark: prints "map T" when a top-level window maps and
+// "frame T" when the screen changes after at least 15 ms without change (one frame of a
+// program that draws in steps). T is the monotonic clock in seconds, as Python's
+// time.monotonic() reads it. Prints "watching" once ready; runs until killed.
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
+#include <poll.h>
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+double Now() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+}  // namespace
+
+int main() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return 3;
+  int damageEvent = 0;
+  int damageError = 0;
+  if (!XDamageQueryExtension(display, &damageEvent, &damageError)) return 4;
+  const Window root = DefaultRootWindow(display);
+  XSelectInput(display, root, SubstructureNotifyMask);
+  // Damage of the root includes what is drawn in the windows on it.
+  const Damage damage = XDamageCreate(display, root, XDamageReportNonEmpty);
+  XSync(display, False);
+  std::printf("watching\n");
+  std::fflush(stdout);
+  double lastChange = 0;
+  for (;;) {
+    XEvent event;
+    XNextEvent(display, &event);
+    const double now = Now();
+    if (event.type == MapNotify) {
+      std::printf("map %.6f\n", now);
+    } else if (event.type == damageEvent + XDamageNotify) {
+      XDamageSubtract(display, damage, None, None);
+      if (now - lastChange >= 0.015) std::printf("frame %.6f\n", now);
+      lastChange = now;
+    }
+    std::fflush(stdout);
+  }
+}
