@@ -80,10 +80,10 @@ TEST_F(DisplayMusicTest, FormLoadPicksTheMusicByKindAndEnding) {
     SCOPED_TRACE(c.bgmFile);
     settings.BgmKind = c.bgmKind;
     settings.BgmFile = c.bgmFile;
-    Vostrel_S& form = Start();
+    Vostrel_S& run = Start();
     EXPECT_EQ(TakeMediaCalls(), c.started);
-    EXPECT_EQ(form.Timer1.Enabled(), c.timer1);
-    EXPECT_EQ(form.Timer2.Enabled(), c.timer2);
+    EXPECT_EQ(run.Timer1.Enabled(), c.timer1);
+    EXPECT_EQ(run.Timer2.Enabled(), c.timer2);
   }
 }
 
@@ -112,12 +112,12 @@ TEST_F(DisplayMusicTest, AFinishedMp3StartsAgainAtTheNextTickWhateverBgmRepeatSa
 TEST_F(DisplayMusicTest, WithoutADiscThePollStopsAndTheEndLeavesTheDeviceAlone) {
   settings.BgmKind = 1;
   os.FakeMedia().responder = nullptr;  // every command fails as an unknown device
-  Vostrel_S& form = Start();
+  Vostrel_S& run = Start();
   TakeMediaCalls();
   os.Advance(*runtime, 200);
   EXPECT_EQ(TakeMediaCalls(), Strings{"mci status cdaudio current track"});
-  EXPECT_EQ(form.Bgm().CdPollContinue, 0);
-  EXPECT_FALSE(form.Timer2.Enabled());
+  EXPECT_EQ(run.Bgm().CdPollContinue, 0);
+  EXPECT_FALSE(run.Timer2.Enabled());
   os.Advance(*runtime, 2000);
   EXPECT_EQ(TakeMediaCalls(), Strings{});
   PressAKey();
@@ -142,13 +142,13 @@ TEST_F(DisplayMusicTest, EndRunStopsTheMusicBetweenThePointerAndTheSwitch) {
     settings.BgmKind = c.bgmKind;
     settings.BgmFile = c.bgmFile;
     Answer({{"status cdaudio mode", {0, "playing"}}, {"status cdaudio current track", {0, "1"}}});
-    Vostrel_S& form = Start();
+    Vostrel_S& run = Start();
     os.Advance(*runtime, 1000);
     // The CD is closed only after its poll is off; the MP3 is closed while its poll still runs.
     std::vector<std::pair<std::string, bool>> timersAtClose;
     onCommand = [&](std::string_view command) {
-      if (command == "stop cdaudio") timersAtClose.emplace_back(command, form.Timer2.Enabled());
-      if (command == "close MP3Play") timersAtClose.emplace_back(command, form.Timer1.Enabled());
+      if (command == "stop cdaudio") timersAtClose.emplace_back(command, run.Timer2.Enabled());
+      if (command == "close MP3Play") timersAtClose.emplace_back(command, run.Timer1.Enabled());
     };
     TakeMediaCalls();
     PressAKey();
@@ -161,8 +161,8 @@ TEST_F(DisplayMusicTest, EndRunStopsTheMusicBetweenThePointerAndTheSwitch) {
     } else if (c.stopped.size() == 2) {
       EXPECT_EQ(timersAtClose, (decltype(timersAtClose){{"close MP3Play", true}}));
     }
-    EXPECT_FALSE(form.Timer1.Enabled());
-    EXPECT_FALSE(form.Timer2.Enabled());
+    EXPECT_FALSE(run.Timer1.Enabled());
+    EXPECT_FALSE(run.Timer2.Enabled());
     EXPECT_TRUE(runtime->Ended());
     onCommand = nullptr;
   }
@@ -172,7 +172,7 @@ TEST_F(DisplayMusicTest, AFailingStopIsSkippedAndTheRunStillEnds) {
   settings.BgmKind = 2;
   settings.BgmFile = "/m/a.mp3";
   Answer({});
-  Vostrel_S& form = Start();
+  Vostrel_S& run = Start();
   onCommand = [](std::string_view command) {
     if (command == "stop MP3Play") throw std::runtime_error("device gone");
   };
@@ -181,7 +181,7 @@ TEST_F(DisplayMusicTest, AFailingStopIsSkippedAndTheRunStillEnds) {
   // The failure leaves Mp3Close; EndRun goes on with the statement after it.
   EXPECT_EQ(TakeMediaCalls(),
             (Strings{"ShowCursor(1) -> 0", "mci stop MP3Play", "ReArmScreenSaver"}));
-  EXPECT_FALSE(form.Timer1.Enabled());
+  EXPECT_FALSE(run.Timer1.Enabled());
   EXPECT_TRUE(runtime->Ended());
 }
 

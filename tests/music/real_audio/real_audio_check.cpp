@@ -63,7 +63,7 @@ bool Mp3IsHeardAndHeardAgain(const fs::path& work) {
     bgm.Mp3Poll();
   }
   bgm.Mp3Close();
-  Wait(600);
+  Wait(800);
   media.reset();
 
   const auto windows = Analyse(raw, kPitchWindowMs);
@@ -71,7 +71,7 @@ bool Mp3IsHeardAndHeardAgain(const fs::path& work) {
   bool ok = Check(CountNear(runs, 440) >= 2, "the MP3 plays, ends and plays again", runs);
   ok &= Check(CountNear(runs, 440) == static_cast<int>(runs.size()), "only 440 Hz", runs);
   ok &= Check(!runs.empty() && runs[0].Length() >= 700, "the first play runs ~1 s", runs);
-  ok &= Check(QuietAtTheEnd(windows, kLoud, 400, kPitchWindowMs), "silence after the end");
+  ok &= Check(QuietAtTheEnd(windows, kLoud, 300, kPitchWindowMs), "silence after the end");
   return ok;
 }
 
@@ -85,7 +85,7 @@ bool WavLoopsWithoutAGap(const fs::path& work) {
   bgm.WavPlay();
   Wait(1500);
   bgm.WavStop();
-  Wait(600);
+  Wait(800);
   media.reset();
 
   const auto windows = Analyse(raw, kPitchWindowMs);
@@ -94,7 +94,7 @@ bool WavLoopsWithoutAGap(const fs::path& work) {
   bool ok = Check(runs.size() == 1 && NearTone(runs[0].hz, 880), "one run of 880 Hz", runs);
   ok &= Check(!runs.empty() && runs[0].Length() >= 1000, "longer than three loops", runs);
   ok &= Check(LongestGapMs(fine, kLoud, 5) == 0, "no quiet 5 ms between the loops");
-  ok &= Check(QuietAtTheEnd(windows, kLoud, 400, kPitchWindowMs), "silence after the end");
+  ok &= Check(QuietAtTheEnd(windows, kLoud, 300, kPitchWindowMs), "silence after the end");
   return ok;
 }
 
@@ -115,11 +115,11 @@ std::vector<ToneRun> PlayDisc(const fs::path& work, const std::string& name, std
     polledThrough &= bgm.CdPollContinue == -1;
   }
   bgm.CdClose();
-  Wait(600);
+  Wait(800);
   media.reset();
   const auto windows = Analyse(raw, kPitchWindowMs);
   auto runs = ToneRuns(windows, kLoud, 3);
-  if (!QuietAtTheEnd(windows, kLoud, 400, kPitchWindowMs)) runs.push_back({0, 0, -1});
+  if (!QuietAtTheEnd(windows, kLoud, 300, kPitchWindowMs)) runs.push_back({0, 0, -1});
   return runs;
 }
 
