@@ -317,6 +317,26 @@ out=$(tr -d '\r' <"$work/preview-picture.out")
 [[ $status == 0 && $out == "preview ended 0, host gone" ]] &&
   pass "the preview ends with its host" || fail "preview end (same process)" "$status: $out"
 
+echo "== --record on the headless port"
+record=$work/record-windows
+timeout 120 wine "$run/Kelvadrin.scr" --record "$(windows_path "$record")" --steps 6 --size 320x240 \
+  --seed 7 >/dev/null 2>&1
+frames=$(ls "$record"/frame-*.png 2>/dev/null | wc -l)
+sizes=$(identify -format '%wx%h\n' "$record"/frame-*.png 2>/dev/null | sort -u)
+[[ $frames -gt 0 && $sizes == 320x240 ]] && pass "--record writes $frames frames of 320x240" ||
+  fail "--record" "$frames frames, sizes: $sizes"
+linux_program=${2:+$2/platform/x11/kelvadrin}
+if [[ -n $linux_program && -x $linux_program && $frames -gt 0 ]]; then
+  "$linux_program" --record "$work/record-linux" --steps 6 --size 320x240 --seed 7 >/dev/null 2>&1
+  differing=0
+  for frame in "$record"/frame-*.png; do
+    [[ $(pixels_differing "$frame" "$work/record-linux/${frame##*/}") == 0 ]] ||
+      differing=$((differing + 1))
+  done
+  [[ $differing == 0 ]] && pass "--record frames equal the Linux build's" ||
+    fail "--record against Linux" "$differing frames differ"
+fi
+
 echo "== music without a sound device"
 mp3=$(windows_path "$work/tone.mp3")
 wav=$(windows_path "$work/tone.wav")
