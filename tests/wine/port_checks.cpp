@@ -20,28 +20,13 @@
 #include "platform/win32/command_line.h"
 #include "platform/win32/winmm_multimedia.h"
 #include "settings/settings.h"
+#include "tests/wine/argument_cases.h"
 
 namespace {
 
 int CheckArguments() {
-  struct Case {
-    std::wstring_view commandLine;
-    std::wstring_view argumentText;
-  };
-  const Case cases[] = {
-      {L"Kelvadrin.scr /s", L"/s"},
-      {L"C:\\Windows\\Kelvadrin.scr  /p 1234", L"/p 1234"},
-      {L"\"C:\\Program Files\\Kelvadrin\\Kelvadrin.scr\" /c:4567", L"/c:4567"},
-      {L"\"C:\\Program Files\\Kelvadrin\\Kelvadrin.scr\"/s", L"/s"},
-      {L"\"C:\\Program Files\\Kelvadrin\\Kelvadrin.scr\"", L""},
-      {L"Kelvadrin.scr", L""},
-      {L"Kelvadrin.scr \t /S", L"/S"},
-      {L"\"C:\\日本語\\Kelvadrin.scr\" -s extra words", L"-s extra words"},
-      {L"\"unterminated /s", L""},
-      {L"", L""},
-  };
   int failures = 0;
-  for (const Case& c : cases) {
+  for (const kel::tests::ArgumentCase& c : kel::tests::kArgumentCases) {
     const std::wstring_view got = kel::platform::win32::ArgumentText(c.commandLine);
     if (got != c.argumentText) {
       std::printf("FAIL arguments of [%ls]: got [%ls], want [%ls]\n",
@@ -63,6 +48,10 @@ int CheckMusic(const char* file) {
   std::printf("wave-devices %d\n", media.WaveOutputDeviceCount());
   const std::string ending = kel::music::BgmFileEnding(settings.BgmFile);
   if (ending == "WAV") {
+    if (media.WaveOutputDeviceCount() > 0) {
+      std::printf("sound player %s\n", media.PlayLoopingSound(file) ? "takes the file" : "refuses");
+      media.StopSound();
+    }
     bgm.WavPlay();
     Sleep(500);
     bgm.WavStop();

@@ -304,6 +304,13 @@ if await_output "$work/host.out"; then
 else
   fail "preview host" "the helper gave no handle"
 fi
+for arguments in "/p 99999" "/p 0" "/p" "/p:abc"; do
+  # shellcheck disable=SC2086 # the arguments are separate words
+  timeout 20 wine "$run/Kelvadrin.scr" $arguments >/dev/null 2>&1
+  status=$?
+  [[ $status == 0 ]] && pass "preview without a usable host ($arguments) ends at once" ||
+    fail "preview with $arguments" "status $status (124: it kept running)"
+done
 # Wine draws a child window only when its host lives in the same process, so the picture is
 # checked with a host of the checking program's own.
 start "$work/preview-picture.out" "$checks" preview 300 300 152 112 3000
@@ -374,7 +381,8 @@ out=$(timeout 60 wine "$checks" music "$mp3" 2>/dev/null | tr -d '\r')
 [[ $out == $'wave-devices 1\nmp3 playing'* ]] && pass "null device: the MP3 reports playing" ||
   fail "null device MP3" "$out"
 out=$(timeout 60 wine "$checks" music "$wav" 2>/dev/null | tr -d '\r')
-[[ $out == $'wave-devices 1\nwav stopped' ]] && pass "null device: the WAV loops and stops" ||
+[[ $out == $'wave-devices 1\nsound player takes the file\nwav stopped' ]] &&
+  pass "null device: the WAV loops and stops" ||
   fail "null device WAV" "$out"
 use_audio_driver ""
 
