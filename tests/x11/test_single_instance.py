@@ -12,19 +12,33 @@ class SingleInstance(ServerTestCase):
         return watcher
 
     def test_an_open_settings_dialog_refuses_every_start(self):
-        dialog = Helper(self.server, "window", "<Kelvadrin>")
-        host = Helper(self.server, "host", "152", "112")
-        try:
-            for arguments in (["/s"], [], ["/c"], ["/p", str(host.id)]):
-                with self.subTest(arguments=arguments):
-                    watcher = self.watch_maps()
-                    self.assertEnds(self.start_program(*arguments), 2.0)
-                    watcher.terminate()
-                    mapped = watcher.communicate(timeout=10)[0]
-                    self.assertEqual(mapped, "", "the refused start mapped a window")
-        finally:
-            host.close()
-            dialog.close()
+        # Bare on the root with WM_NAME, or inside a window manager's frame with _NET_WM_NAME.
+        for placing in ([], ["framed"]):
+            dialog = Helper(self.server, "window", "<Kelvadrin>", *placing)
+            host = Helper(self.server, "host", "152", "112")
+            try:
+                for arguments in (["/s"], [], ["/c"], ["/p", str(host.id)]):
+                    with self.subTest(placing=placing, arguments=arguments):
+                        watcher = self.watch_maps()
+                        self.assertEnds(self.start_program(*arguments), 2.0)
+                        watcher.terminate()
+                        mapped = watcher.communicate(timeout=10)[0]
+                        self.assertEqual(mapped, "", "the refused start mapped a window")
+            finally:
+                host.close()
+                dialog.close()
+
+    def test_a_similar_title_does_not_refuse(self):
+        for title in ("<Kelvadrin> ", "<kelvadrin>", "Kelvadrin"):
+            with self.subTest(title=title):
+                other = Helper(self.server, "window", title, "framed")
+                try:
+                    process = self.start_program("/s")
+                    self.wait_for_display()
+                    self.server.xdotool("key", "shift")
+                    self.assertEnds(process, 1.0)
+                finally:
+                    other.close()
 
     def test_a_start_while_a_display_runs_goes_ahead(self):
         first = self.start_program("/s")

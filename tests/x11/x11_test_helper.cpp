@@ -2,12 +2,15 @@
 //
 //   desktop PATTERN       paints the root window (PATTERN "bands" or "plain") and gives it a
 //                         visible pointer shape; both stay after the helper exits
-//   window TITLE          maps a top-level window with that title until standard input closes
+//   window TITLE [framed] maps a top-level window with that title (WM_NAME) until standard
+//                         input closes; "framed" puts it, titled by _NET_WM_NAME only, inside
+//                         a frame window as a window manager does
 //   host WIDTH HEIGHT     maps a grey top-level window, prints its id, then obeys lines read
 //                         from standard input: "resize W H", "destroy"; exits when input closes
 //   watch                 prints "map ID" for every top-level window that maps, until killed
 //
 // Every id is printed in decimal, one per line, flushed at once.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
@@ -71,8 +74,28 @@ Window MapTopLevel(Display* display, const std::string& title, int width, int he
   return window;
 }
 
-int KeepWindow(Display* display, const std::string& title) {
-  const Window window = MapTopLevel(display, title, 200, 100);
+// What a reparenting window manager makes of a client: an untitled frame on the root, and
+// inside it the client, marked by WM_STATE, its title in _NET_WM_NAME.
+Window MapFramedClient(Display* display, const std::string& title) {
+  const Window frame = MapTopLevel(display, "", 220, 130);
+  XDeleteProperty(display, frame, XA_WM_NAME);
+  const Window client = XCreateSimpleWindow(display, frame, 10, 20, 200, 100, 0, 0, 0x909090);
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  XChangeProperty(display, client, XInternAtom(display, "_NET_WM_NAME", False), utf8, 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
+                  static_cast<int>(title.size()));
+  const Atom wmState = XInternAtom(display, "WM_STATE", False);
+  const long state[2] = {NormalState, None};
+  XChangeProperty(display, client, wmState, wmState, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(state), 2);
+  XMapWindow(display, client);
+  XSync(display, False);
+  return client;
+}
+
+int KeepWindow(Display* display, const std::string& title, bool framed) {
+  const Window window =
+      framed ? MapFramedClient(display, title) : MapTopLevel(display, title, 200, 100);
   Flushed(std::to_string(window));
   for (std::string line; std::getline(std::cin, line);) {
   }
@@ -121,7 +144,9 @@ int main(int argc, char** argv) {
   if (display == nullptr) return 3;
   const std::string_view command = argv[1];
   if (command == "desktop" && argc == 3) return PaintDesktop(display, argv[2]);
-  if (command == "window" && argc == 3) return KeepWindow(display, argv[2]);
+  if (command == "window" && (argc == 3 || argc == 4)) {
+    return KeepWindow(display, argv[2], argc == 4 && std::string_view(argv[3]) == "framed");
+  }
   if (command == "host" && argc == 4) return Host(display, std::atoi(argv[2]), std::atoi(argv[3]));
   if (command == "watch") return Watch(display);
   return 2;
