@@ -4,7 +4,9 @@ function(kelvadrin_warnings target)
 endfunction()
 
 if(KELVADRIN_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+  # The vptr check is left out: GCC 12 at -O2 hands it pointers that are not objects and it
+  # crashes inside its own type lookup.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize=vptr -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()

@@ -58,8 +58,18 @@ void Control::PaintTree(Surface& target, const PixelRect& clip) {
                                  : PixelRect{0, 0, target.Width(), target.Height()};
   const PixelRect visible = Intersect(mine, clip);
   if (visible.Empty()) return;
-  Paint(target, origin.width, origin.height, visible);
+  if (!CoveredByAChild(visible)) Paint(target, origin.width, origin.height, visible);
   for (Control* child : children_) child->PaintTree(target, visible);
+}
+
+bool Control::CoveredByAChild(const PixelRect& areaInForm) const {
+  for (const Control* child : children_) {
+    if (!child->visible_ || !child->Opaque()) continue;
+    const platform::PixelSize origin = child->OriginInForm();
+    const PixelRect childArea{origin.width, origin.height, child->area_.width, child->area_.height};
+    if (Intersect(childArea, areaInForm) == areaInForm) return true;
+  }
+  return false;
 }
 
 void Control::Invalidate(const PixelRect& area) {

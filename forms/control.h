@@ -54,6 +54,8 @@ class Control {
  protected:
   virtual void Paint(Surface& /*target*/, int /*originX*/, int /*originY*/,
                      const PixelRect& /*clip*/) {}
+  // Whether Paint covers every pixel of the control, so what lies under it need not be painted.
+  virtual bool Opaque() const { return false; }
   // Asks the form to put this part of the control (control pixels) on the screen.
   void Invalidate(const PixelRect& area);
 
@@ -63,6 +65,8 @@ class Control {
   PixelRect area_;
   bool visible_ = true;
   std::vector<Control*> children_;
+
+  bool CoveredByAChild(const PixelRect& areaInForm) const;
 };
 
 }  // namespace kel::forms

@@ -36,6 +36,7 @@ class PictureBox : public Control {
 
  protected:
   void Paint(Surface& target, int originX, int originY, const PixelRect& clip) override;
+  bool Opaque() const override { return true; }
 
  private:
   void Drawn(const PixelRect& area);

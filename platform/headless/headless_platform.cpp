@@ -154,8 +154,9 @@ void HeadlessPlatform::RunEventLoop(LoopClient& client) {
 }
 
 HeadlessWindow* HeadlessPlatform::WindowTitled(std::string_view title) const {
-  for (const auto& window : windows_) {
-    if (window->Spec().title == title) return window.get();
+  // The newest: a test that starts the program again looks at the latest run's window.
+  for (auto window = windows_.rbegin(); window != windows_.rend(); ++window) {
+    if ((*window)->Spec().title == title) return window->get();
   }
   return nullptr;
 }

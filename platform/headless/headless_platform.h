@@ -93,6 +93,7 @@ class HeadlessPlatform : public Platform {
   // What happened.
   std::vector<std::string> calls;
   const std::vector<std::unique_ptr<HeadlessWindow>>& Windows() const { return windows_; }
+  // The newest window with this title.
   HeadlessWindow* WindowTitled(std::string_view title) const;
   int CursorCount() const { return cursorCount_; }
   HeadlessMedia& FakeMedia() { return media_; }

@@ -21,6 +21,7 @@ class AppTest : public ::testing::Test {
   }
 
   void Start(std::string_view argumentText) {
+    module.reset();  // the old run's forms go before the runtime they live in
     runtime = std::make_unique<forms::Runtime>(os);
     module = std::make_unique<Vostrel_B>(*runtime);
     StartProgram(*module, argumentText);

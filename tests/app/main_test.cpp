@@ -16,6 +16,10 @@ struct Outcome {
   bool settingsRead;  // the settings file was looked for
 };
 
+void PrintTo(const Outcome& outcome, std::ostream* out) {
+  *out << '"' << outcome.argumentText << '"';
+}
+
 class MainOutcomes : public AppTest, public ::testing::WithParamInterface<Outcome> {};
 
 TEST_P(MainOutcomes, EachArgumentOpensItsWindowOrEndsTheProgram) {

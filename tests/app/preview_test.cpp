@@ -7,9 +7,9 @@ namespace {
 
 TEST_F(AppTest, ThePreviewFillsTheHostWithThePictureAndReadsNoSettings) {
   const auto host = os.AddForeignWindow("Control Panel preview", {300, 200, 152, 112});
-  for (const std::string prefix : {"/p ", "/P ", "/p:"}) {
+  for (const char* prefix : {"/p ", "/P ", "/p:"}) {
     os.calls.clear();
-    Start(prefix + std::to_string(host));
+    Start(std::string(prefix) + std::to_string(host));
     ASSERT_FALSE(runtime->Ended()) << prefix;
     Vostrel_R& preview = module->Preview();
     EXPECT_EQ(preview.WidthTwips(), 2280);
@@ -43,7 +43,7 @@ TEST_F(AppTest, ThePreviewFollowsItsHostAndEndsWithIt) {
 
 TEST_F(AppTest, APreviewWithoutAUsableHostEndsAtOnce) {
   const auto huge = os.AddForeignWindow("huge", {0, 0, 2185, 100});  // 32775 twips
-  for (const std::string argumentText :
+  for (const std::string& argumentText :
        {std::string("/p"), std::string("/p 0"), std::string("/p abc"),
         std::string("/p 99999999999"), std::string("/p 77777"), "/p " + std::to_string(huge)}) {
     Start(argumentText);

@@ -37,6 +37,7 @@ class DisplayTest : public ::testing::Test {
   // Loads a fresh display form with the time of day that seeds its random source.
   Vostrel_S& Load(double timeOfDay = 1000.0) {
     os.SetTimeOfDay(timeOfDay);
+    form.reset();  // the old form goes before the runtime it lives in
     runtime = std::make_unique<forms::Runtime>(os);
     form = std::make_unique<Vostrel_S>(*runtime, settings, cursorCount);
     runtime->Dispatch([&] { form->Load(); });

@@ -33,7 +33,7 @@ TEST_F(DrawingTest, OverAnyBackgroundTheSkeletonShowsItsOwnColoursAndNothingElse
     settings.BackColor = colour;
     form->Display.SetBackColor(colour);
     const platform::Pixel background = forms::PixelFromColour(colour);
-    for (std::int16_t frame : {1, 12, 25}) {
+    for (const std::int16_t frame : {std::int16_t{1}, std::int16_t{12}, std::int16_t{25}}) {
       const forms::Surface drawn = DrawLeader(kRightward, 300, 200, frame);
       const forms::Surface& master = *form->Sprites.Master[frame];
       int skeleton = 0;
