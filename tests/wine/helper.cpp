@@ -171,8 +171,9 @@ int Resources(const wchar_t* file) {
     // VS_FIXEDFILEINFO follows the "VS_VERSION_INFO" key, aligned to 4 bytes, at offset 40.
     const auto* fixed = reinterpret_cast<const VS_FIXEDFILEINFO*>(data + 40);
     if (fixed->dwSignature == 0xFEEF04BD) {
-      std::printf("version: %lu.%lu.%lu\n", HIWORD(fixed->dwFileVersionMS),
-                  LOWORD(fixed->dwFileVersionMS), HIWORD(fixed->dwFileVersionLS));
+      std::printf("version: %u.%u.%u\n", unsigned{HIWORD(fixed->dwFileVersionMS)},
+                  unsigned{LOWORD(fixed->dwFileVersionMS)},
+                  unsigned{HIWORD(fixed->dwFileVersionLS)});
     }
   }
   return 0;

@@ -93,6 +93,14 @@ await_output() {
   return 1
 }
 
+# After a failed display test: ends whatever still runs, so the next test starts clean.
+settle() {
+  if timeout 30 wine "$helper" wait Form1 0; then
+    wineserver -k 2>/dev/null
+    wineserver -w 2>/dev/null
+  fi
+}
+
 windows_path() { echo "Z:${1//\//\\}"; }
 pixels_differing() { compare -metric AE "$@" null: 2>&1 | cut -d' ' -f1; }
 screenshot() { import -window root "$@"; }
@@ -251,6 +259,7 @@ if timeout 60 wine "$helper" wait Form1 20000; then
 else
   fail "display" "no window titled Form1 appeared"
 fi
+settle
 
 start "$work/click.out" "$run/Kelvadrin.scr" /s
 if timeout 60 wine "$helper" wait Form1 20000; then
@@ -271,6 +280,7 @@ if timeout 60 wine "$helper" wait Form1 20000; then
 else
   fail "display for the click" "no window titled Form1 appeared"
 fi
+settle
 
 echo "== a start while the settings dialog is open"
 start "$work/dialog.out" "$helper" title "<Kelvadrin>" 15000
@@ -371,6 +381,7 @@ for setting in "2 $mp3" "2 $wav" "1 "; do
   fi
   label="BgmKind $kind${file:+ ${file##*\\}}"
   [[ $status == 0 ]] && pass "no device: $label runs and ends normally" || fail "no device: $label" "$status"
+  settle
 done
 rm -f "$run/Kelvadrin.ini"
 
