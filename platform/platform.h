@@ -111,7 +111,7 @@ class Multimedia {
   virtual MciReply SendCommand(std::string_view command, std::size_t answerCapacity) = 0;
   // Text of an error code, as the command layer reports it.
   virtual std::string ErrorText(std::uint32_t code) = 0;
-  // Plays a sound file asynchronously, looping, with no default sound when it cannot.
+  // Plays a sound file asynchronously and looping, as the system's sound player does.
   virtual bool PlayLoopingSound(std::string_view path) = 0;
   virtual void StopSound() = 0;
   virtual int WaveOutputDeviceCount() = 0;

@@ -5,7 +5,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 root=$(repo_root)
-install_packages "$root/scripts/packages.txt"
+install_packages "$root/scripts/packages.txt" "$root/scripts/packages-test.txt"
 jobs=$(nproc)
 
 echo "== Native build and tests"
@@ -21,6 +21,6 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 if [ -x "$root/scripts/build-windows.sh" ] && [ -x "$root/tests/wine/run-wine-tests.sh" ]; then
   echo "== Windows build and its smoke tests under Wine"
   "$root/scripts/build-windows.sh" "$root/build-windows"
-  "$root/tests/wine/run-wine-tests.sh" "$root/build-windows"
+  "$root/tests/wine/run-wine-tests.sh" "$root/build-windows" "$root/build"
 fi
 echo "All tests passed."

@@ -27,7 +27,7 @@ for program in "$scr" "$helper" "$checks" "$probe"; do
 done
 for tool in wine wineserver Xvfb xdotool import compare convert sox; do
   if ! command -v "$tool" >/dev/null; then
-    echo "missing $tool: install the packages of scripts/packages.txt" >&2
+    echo "missing $tool: install the packages of scripts/packages-test.txt" >&2
     exit 2
   fi
 done
