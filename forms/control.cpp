@@ -62,6 +62,13 @@ void Control::PaintTree(Surface& target, const PixelRect& clip) {
   for (Control* child : children_) child->PaintTree(target, visible);
 }
 
+Control* Control::TopChild() const {
+  for (auto child = children_.rbegin(); child != children_.rend(); ++child) {
+    if ((*child)->visible_) return *child;
+  }
+  return nullptr;
+}
+
 bool Control::CoveredByAChild(const PixelRect& areaInForm) const {
   for (const Control* child : children_) {
     if (!child->visible_ || !child->Opaque()) continue;

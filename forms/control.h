@@ -42,6 +42,10 @@ class Control {
   // The deepest visible control at a point given in this control's pixels.
   Control* ControlAt(int x, int y);
 
+  // A control that keeps its own picture of itself can have it shown as it is.
+  virtual const Surface* OwnImage() const { return nullptr; }
+  // The topmost visible child, if any.
+  Control* TopChild() const;
   // Draws this control and its children into the form's picture; `clip` is in form pixels.
   void PaintTree(Surface& target, const PixelRect& clip);
 
@@ -56,6 +60,7 @@ class Control {
                      const PixelRect& /*clip*/) {}
   // Whether Paint covers every pixel of the control, so what lies under it need not be painted.
   virtual bool Opaque() const { return false; }
+
   // Asks the form to put this part of the control (control pixels) on the screen.
   void Invalidate(const PixelRect& area);
 

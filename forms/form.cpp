@@ -78,6 +78,13 @@ void Form::Paint(Surface& target, int, int, const PixelRect& clip) {
 }
 
 void Form::Repaint(std::span<const PixelRect> areas) {
+  // A picture box filling the whole form is what the window shows: present its image as it is
+  // instead of copying it into the form's picture first.
+  if (const Control* top = TopChild();
+      top && top->OwnImage() && top->Area() == PixelRect{0, 0, Width(), Height()}) {
+    if (shown_ && window_) window_->Present(top->OwnImage()->View(), areas);
+    return;
+  }
   for (const PixelRect& area : areas) PaintTree(picture_, area);
   if (shown_ && window_) window_->Present(picture_.View(), areas);
 }

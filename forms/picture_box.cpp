@@ -12,8 +12,23 @@ namespace {
 // Past this many separate rectangles one bounding box is cheaper to handle than the list.
 constexpr std::size_t kMaxRectangles = 32;
 
-void AddRectangle(std::vector<PixelRect>& list, const PixelRect& area) {
-  if (area.Empty() || std::find(list.begin(), list.end(), area) != list.end()) return;
+long long AreaOf(const PixelRect& r) {
+  return static_cast<long long>(r.width) * r.height;
+}
+
+void AddRectangle(std::vector<PixelRect>& list, PixelRect area) {
+  if (area.Empty()) return;
+  // Overlapping rectangles (a column of marchers) become one where that handles fewer pixels.
+  for (auto each = list.begin(); each != list.end();) {
+    const PixelRect both = Bounds(*each, area);
+    if (!Intersect(*each, area).Empty() && AreaOf(both) <= AreaOf(*each) + AreaOf(area)) {
+      area = both;
+      list.erase(each);
+      each = list.begin();
+    } else {
+      ++each;
+    }
+  }
   if (list.size() < kMaxRectangles) {
     list.push_back(area);
     return;

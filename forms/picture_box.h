@@ -28,6 +28,8 @@ class PictureBox : public Control {
 
   void Move(int left, int top, int width, int height) override;
 
+  const Surface* OwnImage() const override { return &image_; }
+
   void Cls();
   void Refresh();
 

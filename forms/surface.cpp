@@ -57,17 +57,32 @@ PixelRect Bounds(const PixelRect& a, const PixelRect& b) {
 
 namespace {
 
-inline void Combine(Pixel& destination, Pixel source, RasterOp op) {
-  switch (op) {
-    case RasterOp::SrcCopy:
-      destination = source;
-      break;
-    case RasterOp::SrcAnd:
-      destination &= source;
-      break;
-    case RasterOp::SrcInvert:
-      destination ^= source;
-      break;
+// One row of an operation; the operation is a template argument so each loop vectorises.
+template <RasterOp op>
+inline void Combine(Pixel& destination, Pixel source) {
+  if constexpr (op == RasterOp::SrcCopy) {
+    destination = source;
+  } else if constexpr (op == RasterOp::SrcAnd) {
+    destination &= source;
+  } else {
+    destination ^= source;
+  }
+}
+
+template <RasterOp op>
+void CombineRow(Pixel* out, const Pixel* in, int count) {
+  for (int i = 0; i < count; ++i) Combine<op>(out[i], in[i]);
+}
+
+template <RasterOp op>
+void CombineRowReversed(Pixel* out, const Pixel* inLast, int count) {
+  for (int i = 0; i < count; ++i) Combine<op>(out[i], inLast[-i]);
+}
+
+template <RasterOp op>
+void CombineRowMapped(Pixel* out, const Pixel* in, const int* columns, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (columns[i] >= 0) Combine<op>(out[i], in[columns[i]]);
   }
 }
 
@@ -96,40 +111,54 @@ struct AxisMap {
   }
 };
 
-void Blit(Surface& destination, const AxisMap& xs, const AxisMap& ys, const Surface& source,
-          RasterOp op) {
+template <RasterOp op>
+void Blit(Surface& destination, const AxisMap& xs, const AxisMap& ys, const Surface& source) {
   if (xs.length == 0 || ys.length == 0 || xs.sourceLength == 0 || ys.sourceLength == 0) return;
-  PixelRect area = Intersect({xs.destinationStart, ys.destinationStart, xs.length, ys.length},
-                             {0, 0, destination.Width(), destination.Height()});
+  const PixelRect area = Intersect({xs.destinationStart, ys.destinationStart, xs.length, ys.length},
+                                   {0, 0, destination.Width(), destination.Height()});
   if (area.Empty()) return;
 
-  // Source coordinates per destination column, once per call; -1 marks a column off the source.
-  std::vector<int> columns(area.width);
-  for (int i = 0; i < area.width; ++i) {
-    const int sx = xs.SourceOf(area.x + i);
-    columns[i] = (sx >= 0 && sx < source.Width()) ? sx : -1;
+  // At the source's own width each row is one run, forwards or mirrored; other widths scale
+  // through a column table made once per call (-1 marks a column off the source).
+  const int firstColumn = xs.SourceOf(area.x);
+  const int lastColumn = xs.SourceOf(area.x + area.width - 1);
+  const bool oneRun = xs.length == xs.sourceLength && firstColumn >= 0 && lastColumn >= 0 &&
+                      firstColumn < source.Width() && lastColumn < source.Width();
+  std::vector<int> columns;
+  if (!oneRun) {
+    columns.resize(area.width);
+    for (int i = 0; i < area.width; ++i) {
+      const int sx = xs.SourceOf(area.x + i);
+      columns[i] = (sx >= 0 && sx < source.Width()) ? sx : -1;
+    }
   }
-  const bool identityColumns = !xs.reversed && xs.length == xs.sourceLength;
 
   for (int y = area.y; y < area.y + area.height; ++y) {
     const int sy = ys.SourceOf(y);
     if (sy < 0 || sy >= source.Height()) continue;
     Pixel* out = destination.Row(y) + area.x;
     const Pixel* in = source.Row(sy);
-    if (identityColumns && columns.front() >= 0 && columns.back() >= 0) {
-      const Pixel* run = in + columns.front();
-      if (op == RasterOp::SrcCopy) {
-        std::copy_n(run, area.width, out);
-      } else {
-        for (int i = 0; i < area.width; ++i) Combine(out[i], run[i], op);
-      }
-      continue;
-    }
-    for (int i = 0; i < area.width; ++i) {
-      if (columns[i] >= 0) Combine(out[i], in[columns[i]], op);
+    if (!oneRun) {
+      CombineRowMapped<op>(out, in, columns.data(), area.width);
+    } else if (xs.reversed) {
+      CombineRowReversed<op>(out, in + firstColumn, area.width);
+    } else {
+      CombineRow<op>(out, in + firstColumn, area.width);
     }
   }
   destination.Touch(area);
+}
+
+void Blit(Surface& destination, const AxisMap& xs, const AxisMap& ys, const Surface& source,
+          RasterOp op) {
+  switch (op) {
+    case RasterOp::SrcCopy:
+      return Blit<RasterOp::SrcCopy>(destination, xs, ys, source);
+    case RasterOp::SrcAnd:
+      return Blit<RasterOp::SrcAnd>(destination, xs, ys, source);
+    case RasterOp::SrcInvert:
+      return Blit<RasterOp::SrcInvert>(destination, xs, ys, source);
+  }
 }
 
 }  // namespace
