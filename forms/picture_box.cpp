@@ -12,28 +12,12 @@ namespace {
 // Past this many separate rectangles one bounding box is cheaper to handle than the list.
 constexpr std::size_t kMaxRectangles = 32;
 
-long long AreaOf(const PixelRect& r) {
-  return static_cast<long long>(r.width) * r.height;
-}
-
-void AddRectangle(std::vector<PixelRect>& list, PixelRect area) {
+void AddRectangle(std::vector<PixelRect>& list, const PixelRect& area) {
   if (area.Empty()) return;
-  // Overlapping rectangles (a column of marchers) become one where that handles fewer pixels.
-  for (auto each = list.begin(); each != list.end();) {
-    const PixelRect both = Bounds(*each, area);
-    if (!Intersect(*each, area).Empty() && AreaOf(both) <= AreaOf(*each) + AreaOf(area)) {
-      area = both;
-      list.erase(each);
-      each = list.begin();
-    } else {
-      ++each;
-    }
-  }
-  if (list.size() < kMaxRectangles) {
-    list.push_back(area);
-    return;
-  }
-  PixelRect all = area;
+  list.push_back(area);
+  list = platform::MergeDamage(list);
+  if (list.size() <= kMaxRectangles) return;
+  PixelRect all;
   for (const PixelRect& each : list) all = Bounds(all, each);
   list.assign(1, all);
 }

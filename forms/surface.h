@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/damage.h"
 #include "platform/platform.h"
 
 namespace kel::forms {
@@ -52,8 +53,8 @@ class Surface {
   std::function<void(const PixelRect&)> drawn_;
 };
 
-PixelRect Intersect(const PixelRect& a, const PixelRect& b);
-PixelRect Bounds(const PixelRect& a, const PixelRect& b);
+using platform::Bounds;
+using platform::Intersect;
 
 void BitBlt(Surface& destination, int x, int y, int width, int height, const Surface& source,
             int sourceX, int sourceY, RasterOp op);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/damage.h"
 #include "platform/x11/error_trap.h"
 
 namespace kel::platform::x11 {
@@ -53,15 +54,6 @@ Pixel Decode(unsigned long value, const XImage& image) {
 }
 
 }  // namespace
-
-PixelRect Intersect(PixelRect a, PixelRect b) {
-  const int left = std::max(a.x, b.x);
-  const int top = std::max(a.y, b.y);
-  const int right = std::min(a.x + a.width, b.x + b.width);
-  const int bottom = std::min(a.y + a.height, b.y + b.height);
-  if (right <= left || bottom <= top) return {};
-  return {left, top, right - left, bottom - top};
-}
 
 ScreenImage::ScreenImage(Display* display, Visual* visual, int depth, PixelSize size)
     : display_(display), size_{std::max(size.width, 1), std::max(size.height, 1)} {

@@ -42,6 +42,5 @@ class ScreenImage {
 };
 
 // Whether the two rectangles' common part is not empty, and that part.
-PixelRect Intersect(PixelRect a, PixelRect b);
 
 }  // namespace kel::platform::x11

@@ -7,6 +7,7 @@
 #include <climits>
 #include <ctime>
 
+#include "platform/damage.h"
 #include "platform/folders.h"
 #include "platform/x11/error_trap.h"
 #include "platform/x11/screen_image.h"

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/x11/damage_merge.h"
+#include "platform/damage.h"
 #include "platform/x11/error_trap.h"
 #include "platform/x11/key_codes.h"
 #include "platform/x11/window_titles.h"

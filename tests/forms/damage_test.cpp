@@ -1,4 +1,4 @@
-#include "platform/x11/damage_merge.h"
+#include "platform/damage.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace kel::platform::x11 {
+namespace kel::platform {
 namespace {
 
 struct MergeCase {
@@ -83,4 +83,4 @@ TEST(MergeDamageTest, NeverSendsMorePixelsThanTheRectanglesCover) {
 }
 
 }  // namespace
-}  // namespace kel::platform::x11
+}  // namespace kel::platform

@@ -1,25 +1,28 @@
-#include "platform/x11/damage_merge.h"
+#include "platform/damage.h"
 
 #include <algorithm>
 #include <cstdint>
 
-namespace kel::platform::x11 {
+namespace kel::platform {
 
-namespace {
-
-std::int64_t Area(const PixelRect& r) {
-  return std::int64_t{r.width} * r.height;
+PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
+  const int left = std::max(a.x, b.x);
+  const int top = std::max(a.y, b.y);
+  const int right = std::min(a.x + a.width, b.x + b.width);
+  const int bottom = std::min(a.y + a.height, b.y + b.height);
+  if (right <= left || bottom <= top) return {};
+  return {left, top, right - left, bottom - top};
 }
 
 PixelRect Bounds(const PixelRect& a, const PixelRect& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
   const int left = std::min(a.x, b.x);
   const int top = std::min(a.y, b.y);
   const int right = std::max(a.x + a.width, b.x + b.width);
   const int bottom = std::max(a.y + a.height, b.y + b.height);
   return {left, top, right - left, bottom - top};
 }
-
-}  // namespace
 
 std::vector<PixelRect> MergeDamage(std::span<const PixelRect> damaged) {
   std::vector<PixelRect> merged;
@@ -44,4 +47,4 @@ std::vector<PixelRect> MergeDamage(std::span<const PixelRect> damaged) {
   return merged;
 }
 
-}  // namespace kel::platform::x11
+}  // namespace kel::platform
