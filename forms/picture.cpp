@@ -10,6 +10,7 @@
 namespace kel::forms {
 
 Picture MakePicture(Surface surface) {
+  surface.Seal();
   return std::make_shared<const Surface>(std::move(surface));
 }
 

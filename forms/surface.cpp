@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace kel::forms {
 
@@ -37,6 +38,23 @@ void Surface::SetPixel(int x, int y, Pixel colour) {
 }
 
 namespace {
+
+// The smallest rectangle holding every pixel that is not `background`.
+PixelRect BoundsOfPixelsOtherThan(const Surface& surface, Pixel background) {
+  int left = surface.Width(), top = surface.Height(), right = 0, bottom = 0;
+  for (int y = 0; y < surface.Height(); ++y) {
+    const Pixel* row = surface.Row(y);
+    for (int x = 0; x < surface.Width(); ++x) {
+      if (row[x] == background) continue;
+      left = std::min(left, x);
+      right = std::max(right, x + 1);
+      top = std::min(top, y);
+      bottom = y + 1;
+    }
+  }
+  if (right <= left) return {};
+  return {left, top, right - left, bottom - top};
+}
 
 // One row of an operation; the operation is a template argument so each loop vectorises.
 template <RasterOp op>
@@ -83,6 +101,19 @@ struct AxisMap {
         sourceStart(sourceExtent < 0 ? sourcePosition + sourceExtent : sourcePosition),
         sourceLength(std::abs(sourceExtent)) {}
 
+  bool OneToOne() const { return length == sourceLength; }
+
+  // The destination pixels [from, to) that show the source pixels [sourceFrom, sourceTo), for a
+  // map that neither scales nor leaves the rectangle.
+  std::pair<int, int> DestinationOf(int sourceFrom, int sourceTo) const {
+    sourceFrom = std::max(sourceFrom, sourceStart) - sourceStart;
+    sourceTo = std::min(sourceTo, sourceStart + sourceLength) - sourceStart;
+    if (sourceTo <= sourceFrom) return {destinationStart, destinationStart};
+    if (reversed)
+      return {destinationStart + length - sourceTo, destinationStart + length - sourceFrom};
+    return {destinationStart + sourceFrom, destinationStart + sourceTo};
+  }
+
   // Destination coordinate d in [destinationStart, destinationStart + length).
   int SourceOf(int d) const {
     int j = d - destinationStart;
@@ -95,8 +126,15 @@ struct AxisMap {
 template <RasterOp op>
 void Blit(Surface& destination, const AxisMap& xs, const AxisMap& ys, const Surface& source) {
   if (xs.length == 0 || ys.length == 0 || xs.sourceLength == 0 || ys.sourceLength == 0) return;
-  const PixelRect area = Intersect({xs.destinationStart, ys.destinationStart, xs.length, ys.length},
-                                   {0, 0, destination.Width(), destination.Height()});
+  PixelRect area = Intersect({xs.destinationStart, ys.destinationStart, xs.length, ys.length},
+                             {0, 0, destination.Width(), destination.Height()});
+  // Where the source is white (AND) or black (XOR) the destination stays as it is: leave those
+  // parts out, which also keeps the damage to the skeleton's own extent.
+  if (const auto changing = source.ChangingArea(op); changing && xs.OneToOne() && ys.OneToOne()) {
+    const auto [left, right] = xs.DestinationOf(changing->x, changing->x + changing->width);
+    const auto [top, bottom] = ys.DestinationOf(changing->y, changing->y + changing->height);
+    area = Intersect(area, {left, top, right - left, bottom - top});
+  }
   if (area.Empty()) return;
 
   // At the source's own width each row is one run, forwards or mirrored; other widths scale
@@ -155,6 +193,23 @@ void StretchBlt(Surface& destination, int x, int y, int width, int height, const
                 int sourceX, int sourceY, int sourceWidth, int sourceHeight, RasterOp op) {
   Blit(destination, AxisMap(x, width, sourceX, sourceWidth),
        AxisMap(y, height, sourceY, sourceHeight), source, op);
+}
+
+void Surface::Seal() {
+  extents_.notWhite = BoundsOfPixelsOtherThan(*this, 0xFFFFFF);
+  extents_.notBlack = BoundsOfPixelsOtherThan(*this, 0);
+}
+
+std::optional<PixelRect> Surface::ChangingArea(RasterOp op) const {
+  switch (op) {
+    case RasterOp::SrcAnd:
+      return extents_.notWhite;
+    case RasterOp::SrcInvert:
+      return extents_.notBlack;
+    case RasterOp::SrcCopy:
+      break;
+  }
+  return std::nullopt;
 }
 
 void SetStretchBltMode(Surface& destination, int mode) {

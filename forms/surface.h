@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/damage.h"
@@ -46,11 +47,29 @@ class Surface {
 
   int stretchMode = COLORONCOLOR;
 
+  // For a picture that will not change again: notes where its pixels differ from white and
+  // from black, so AND and XOR blits of it touch only that part of their destination.
+  void Seal();
+  // The part an AND (white elsewhere) or XOR (black elsewhere) of this surface changes;
+  // nullopt when not known.
+  std::optional<PixelRect> ChangingArea(RasterOp op) const;
+
  private:
+  // Known only for sealed pictures, and never carried over to a copy that may change.
+  struct Extents {
+    std::optional<PixelRect> notWhite, notBlack;
+    Extents() = default;
+    Extents(const Extents&) {}
+    Extents(Extents&&) = default;
+    Extents& operator=(const Extents&) { return *this = Extents(); }
+    Extents& operator=(Extents&&) = default;
+  };
+
   int width_ = 0;
   int height_ = 0;
   std::vector<Pixel> pixels_;
   std::function<void(const PixelRect&)> drawn_;
+  Extents extents_;
 };
 
 using platform::Bounds;

@@ -1,5 +1,7 @@
 #include "forms/surface.h"
 
+#include "forms/picture.h"
+
 #include <gtest/gtest.h>
 
 namespace kel::forms {
@@ -92,6 +94,34 @@ TEST(StretchBlt, MirroredDrawingClipsLikeTheUnmirroredOne) {
   StretchBlt(target, 2, 0, -3, 2, source, 0, 0, 3, 2, RasterOp::SrcCopy);
   EXPECT_EQ(target.At(0, 0), source.At(1, 0));
   EXPECT_EQ(target.At(1, 1), source.At(0, 1));
+}
+
+TEST(SealedPictures, AndAndXorTouchOnlyWhereThePictureChangesSomething) {
+  // A mask white but for one pixel, and a master black but for the same pixel.
+  Surface maskPixels(10, 8, 0xFFFFFF), masterPixels(10, 8, 0);
+  maskPixels.Row(5)[2] = 0;
+  masterPixels.Row(5)[2] = 0xABCDEF;
+  const Picture mask = MakePicture(maskPixels), master = MakePicture(masterPixels);
+  struct Case {
+    const Picture& picture;
+    RasterOp op;
+    bool mirrored;
+    PixelRect touched;
+  };
+  for (const Case& c : {Case{mask, RasterOp::SrcAnd, false, {22, 35, 1, 1}},
+                        Case{master, RasterOp::SrcInvert, false, {22, 35, 1, 1}},
+                        Case{mask, RasterOp::SrcAnd, true, {27, 35, 1, 1}},
+                        Case{mask, RasterOp::SrcCopy, false, {20, 30, 10, 8}}}) {
+    Surface target(64, 64, 0x123456);
+    PixelRect touched;
+    target.OnDrawn([&](const PixelRect& r) { touched = r; });
+    if (c.mirrored) {
+      StretchBlt(target, 30, 30, -10, 8, *c.picture, 0, 0, 10, 8, c.op);
+    } else {
+      BitBlt(target, 20, 30, 10, 8, *c.picture, 0, 0, c.op);
+    }
+    EXPECT_EQ(touched, c.touched);
+  }
 }
 
 }  // namespace
