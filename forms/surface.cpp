@@ -195,21 +195,12 @@ void StretchBlt(Surface& destination, int x, int y, int width, int height, const
        AxisMap(y, height, sourceY, sourceHeight), source, op);
 }
 
-void Surface::Seal() {
-  extents_.notWhite = BoundsOfPixelsOtherThan(*this, 0xFFFFFF);
-  extents_.notBlack = BoundsOfPixelsOtherThan(*this, 0);
-}
-
 std::optional<PixelRect> Surface::ChangingArea(RasterOp op) const {
-  switch (op) {
-    case RasterOp::SrcAnd:
-      return extents_.notWhite;
-    case RasterOp::SrcInvert:
-      return extents_.notBlack;
-    case RasterOp::SrcCopy:
-      break;
-  }
-  return std::nullopt;
+  if (!extents_.sealed || op == RasterOp::SrcCopy) return std::nullopt;
+  const bool andOp = op == RasterOp::SrcAnd;
+  std::optional<PixelRect>& known = andOp ? extents_.notWhite : extents_.notBlack;
+  if (!known) known = BoundsOfPixelsOtherThan(*this, andOp ? 0xFFFFFF : 0);
+  return known;
 }
 
 void SetStretchBltMode(Surface& destination, int mode) {

@@ -47,17 +47,17 @@ class Surface {
 
   int stretchMode = COLORONCOLOR;
 
-  // For a picture that will not change again: notes where its pixels differ from white and
-  // from black, so AND and XOR blits of it touch only that part of their destination.
-  void Seal();
-  // The part an AND (white elsewhere) or XOR (black elsewhere) of this surface changes;
-  // nullopt when not known.
+  // For a picture that will not change again: AND and XOR blits of it then touch only the
+  // part of their destination where it is not white (AND) or not black (XOR).
+  void Seal() { extents_.sealed = true; }
+  // That part, worked out on first use; nullopt for a surface that may still change.
   std::optional<PixelRect> ChangingArea(RasterOp op) const;
 
  private:
-  // Known only for sealed pictures, and never carried over to a copy that may change.
+  // Never carried over to a copy, which may change.
   struct Extents {
-    std::optional<PixelRect> notWhite, notBlack;
+    bool sealed = false;
+    mutable std::optional<PixelRect> notWhite, notBlack;
     Extents() = default;
     Extents(const Extents&) {}
     Extents(Extents&&) = default;
