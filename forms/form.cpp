@@ -100,7 +100,7 @@ void Form::KeyDown(int keyCode, int shift) {
       [&] { Form_KeyDown(static_cast<std::int16_t>(keyCode), static_cast<std::int16_t>(shift)); });
 }
 
-void Form::MouseDown(platform::MouseButton button, int x, int y) {
+void Form::MouseDown(platform::MouseButton button, int /*shift*/, int x, int y) {
   Dispatch([&] {
     pressed_ = ControlAt(x, y);
     const platform::PixelSize origin = pressed_->OriginInForm();
@@ -108,7 +108,7 @@ void Form::MouseDown(platform::MouseButton button, int x, int y) {
   });
 }
 
-void Form::MouseUp(platform::MouseButton button, int x, int y) {
+void Form::MouseUp(platform::MouseButton button, int /*shift*/, int x, int y) {
   Dispatch([&] {
     Control* pressed = pressed_;
     pressed_ = nullptr;
@@ -120,7 +120,7 @@ void Form::MouseUp(platform::MouseButton button, int x, int y) {
   });
 }
 
-void Form::MouseMove(int x, int y) {
+void Form::MouseMove(int /*buttons*/, int /*shift*/, int x, int y) {
   Dispatch([&] {
     Control* target = pressed_ ? pressed_ : ControlAt(x, y);
     const platform::PixelSize origin = target->OriginInForm();

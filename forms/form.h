@@ -56,9 +56,9 @@ class Form : public Control, public platform::WindowEvents {
 
   // platform::WindowEvents
   void KeyDown(int keyCode, int shift) override;
-  void MouseDown(platform::MouseButton button, int x, int y) override;
-  void MouseUp(platform::MouseButton button, int x, int y) override;
-  void MouseMove(int x, int y) override;
+  void MouseDown(platform::MouseButton button, int shift, int x, int y) override;
+  void MouseUp(platform::MouseButton button, int shift, int x, int y) override;
+  void MouseMove(int buttons, int shift, int x, int y) override;
   void Resized(platform::PixelSize size) override;
   void Destroyed() override;
 

@@ -35,6 +35,12 @@ struct PixelSize {
   friend bool operator==(const PixelSize&, const PixelSize&) = default;
 };
 
+struct PixelPoint {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(const PixelPoint&, const PixelPoint&) = default;
+};
+
 // An owned picture, rows top to bottom, no padding.
 struct PixelBuffer {
   int width = 0;
@@ -53,21 +59,41 @@ struct PixelView {
 // A native window handle as the host passes it on the command line (HWND or X11 Window id).
 using NativeHandle = std::uint64_t;
 
-// Key codes the runtime cares about; any other key arrives with its native code.
 enum class MouseButton { Left = 1, Right = 2, Middle = 4 };
 
+// Keys arrive as Windows virtual-key codes (0x09 Tab, 0x25..0x28 the arrows, 0x70 F1...), the
+// shift state as a mask, and typed text apart from keys, as UTF-8.
+namespace shift_mask {
+inline constexpr int kShift = 1;
+inline constexpr int kCtrl = 2;
+inline constexpr int kAlt = 4;
+}  // namespace shift_mask
+
 // What a native window reports to the forms runtime. Coordinates are the window's pixels.
+// `buttons` in MouseMove is the mask of MouseButton values held down.
 class WindowEvents {
  public:
   virtual ~WindowEvents() = default;
   virtual void KeyDown(int keyCode, int shift) = 0;
-  virtual void MouseDown(MouseButton button, int x, int y) = 0;
-  virtual void MouseUp(MouseButton button, int x, int y) = 0;
-  virtual void MouseMove(int x, int y) = 0;
+  virtual void KeyUp(int /*keyCode*/, int /*shift*/) {}
+  // Text typed on the keyboard, after the input method: one or more UTF-8 characters.
+  virtual void CharTyped(std::string_view /*utf8*/) {}
+  virtual void MouseDown(MouseButton button, int shift, int x, int y) = 0;
+  virtual void MouseUp(MouseButton button, int shift, int x, int y) = 0;
+  virtual void MouseMove(int buttons, int shift, int x, int y) = 0;
   virtual void Resized(PixelSize size) = 0;
+  // The window gained or lost the keyboard.
+  virtual void FocusChanged(bool /*hasKeyboard*/) {}
+  // Part of the window must be drawn again (window pixels); answered with a Present.
+  virtual void Exposed(const PixelRect& /*area*/) {}
+  // The user asked to close the window (the close box, Alt+F4). The window stays until the
+  // program destroys it, so the form can run its unload first.
+  virtual void CloseRequested() {}
   // The window is gone from under us (its host destroyed it, or the session asked us to quit).
   virtual void Destroyed() = 0;
 };
+
+enum class PointerShape { Arrow, Busy, Hand };
 
 enum class WindowRole {
   FullScreenDisplay,  // borderless, covers every monitor, takes the keyboard and pointer
@@ -75,6 +101,9 @@ enum class WindowRole {
   Dialog,             // an ordinary top-level window with a title bar
 };
 
+// For a Dialog, `placement` is the outer top-left corner on the screen (frame included) and
+// the size of the client area: the window is fixed at that client size, with a single frame,
+// a title, the program's icon and a close box, whatever frame the window manager adds.
 struct WindowSpec {
   WindowRole role = WindowRole::Dialog;
   std::string title;
@@ -96,6 +125,69 @@ class NativeWindow {
   virtual bool BecomeChildOf(NativeHandle host) = 0;
   // Puts the damaged parts of the window's image on the screen.
   virtual void Present(PixelView image, std::span<const PixelRect> damaged) = 0;
+  // The pointer's shape while it is over this window.
+  virtual void SetPointerShape(PointerShape shape) = 0;
+  // Asks the window to take the keyboard (a dialog when it opens).
+  virtual void TakeKeyboard() {}
+};
+
+// Text. A font is opened once by family, size and style; text is measured and rendered as an
+// 8-bit coverage mask (0 clear, 255 full ink) that the forms runtime blends in its colour.
+struct FontSpec {
+  std::string family;  // UTF-8, as the program names it ("ＭＳ Ｐゴシック")
+  double points = 9.0;
+  int weight = 400;  // 400 normal, 700 bold
+  bool italic = false;
+  bool underline = false;
+  int charset = 128;  // 128: Shift_JIS, 0: ANSI, 1: default
+  friend bool operator==(const FontSpec&, const FontSpec&) = default;
+};
+
+struct FontMetrics {
+  int ascent = 0;   // pixels above the baseline
+  int descent = 0;  // pixels below it
+  int height = 0;   // ascent + descent + the font's internal leading: one line of text
+};
+
+// A run of text drawn in coverage. The pen starts at x = -originX in the mask and the
+// baseline is row `baseline`; `advance` is where the next text would start.
+struct TextMask {
+  int width = 0;
+  int height = 0;
+  int originX = 0;
+  int baseline = 0;
+  int advance = 0;
+  std::vector<std::uint8_t> coverage;  // width * height, rows top to bottom
+};
+
+class NativeFont {
+ public:
+  virtual ~NativeFont() = default;
+  virtual FontMetrics Metrics() const = 0;
+  // Advance width of one line of UTF-8 text, in pixels.
+  virtual int MeasureText(std::string_view utf8) const = 0;
+  // One line of UTF-8 text, underlined when the font was opened so.
+  virtual TextMask RenderText(std::string_view utf8) const = 0;
+};
+
+// What lies under a point of the screen.
+struct WindowAtPoint {
+  enum class Kind { Nothing, Ours, Foreign };
+  Kind kind = Kind::Nothing;
+  NativeHandle window = 0;  // for Ours, the handle of our top-level NativeWindow
+};
+
+// The choosers are modal over their owner and return nothing when cancelled or failed.
+struct ColourChooserRequest {
+  NativeHandle owner = 0;
+  std::vector<Pixel> presets;  // the 16 colours offered; nothing is preselected
+};
+
+struct OpenFileRequest {
+  NativeHandle owner = 0;
+  std::string title;
+  std::string filterDescription;  // "BGMﾌｧｲﾙ (MP3 WAV)"
+  std::string filterPatterns;     // "*.MP3;*.WAV", matched without regard to case
 };
 
 // Result of one multimedia command string.
@@ -146,6 +238,28 @@ class Platform {
   // Outer rectangle of any window in screen pixels; nullopt when there is no such window.
   virtual std::optional<PixelRect> WindowRect(NativeHandle window) = 0;
 
+  // Pointer: its position on the screen, and the topmost window under a screen point.
+  virtual std::optional<PixelPoint> PointerPosition() = 0;
+  virtual WindowAtPoint WindowAt(PixelPoint screenPoint) = 0;
+
+  // Text.
+  virtual std::unique_ptr<NativeFont> OpenFont(const FontSpec& spec) = 0;
+
+  // The system's colour of an index (0..30 as the system numbers them; 5 is the window
+  // background). nullopt for an index the system does not know.
+  virtual std::optional<Pixel> SystemColour(int index) = 0;
+
+  // Modal choosers.
+  virtual std::optional<Pixel> ChooseColour(const ColourChooserRequest& request) = 0;
+  virtual std::optional<std::string> ChooseOpenFile(const OpenFileRequest& request) = 0;
+
+  // Asks the system to open an address in its browser. A failure is silent.
+  virtual void OpenAddress(std::string_view address) = 0;
+
+  // The title-bar zoom: an outline moving from one screen rectangle to another. Returns when it
+  // has finished.
+  virtual void AnimateZoom(PixelRect from, PixelRect to) = 0;
+
   // Pointer display count: true raises it, false lowers it; the pointer shows at 0 or more.
   virtual int ShowCursor(bool show) = 0;
 
@@ -162,7 +276,8 @@ class Platform {
 
   virtual Multimedia& Media() = 0;
 
-  // Runs until the client has ended, sleeping until the next deadline or input.
+  // Runs until the client has ended, sleeping until the next deadline or input. A handler may
+  // call it again for a modal form: the inner loop returns when its own client has ended.
   virtual void RunEventLoop(LoopClient& client) = 0;
 };
 

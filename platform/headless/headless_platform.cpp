@@ -28,6 +28,7 @@ class WindowProxy : public NativeWindow {
   void Present(PixelView image, std::span<const PixelRect> damaged) override {
     window_.Present(image, damaged);
   }
+  void SetPointerShape(PointerShape shape) override { window_.SetPointerShape(shape); }
 
  private:
   HeadlessWindow& window_;

@@ -29,6 +29,8 @@ class HeadlessWindow : public NativeWindow {
   bool BecomeChildOf(NativeHandle host) override;
   void Present(PixelView image, std::span<const PixelRect> damaged) override;
 
+  void SetPointerShape(PointerShape) override {}  // placeholder until this port implements it
+
   const WindowSpec& Spec() const { return spec_; }
   bool Visible() const { return visible_; }
   bool Topmost() const { return topmost_; }
@@ -119,6 +121,18 @@ class HeadlessPlatform : public Platform {
   std::filesystem::path UserSettingsFolder() override { return userFolder_; }
   Multimedia& Media() override { return media_; }
   void RunEventLoop(LoopClient& client) override;
+
+  // Dialog support: placeholders until this port implements them.
+  std::optional<PixelPoint> PointerPosition() override { return std::nullopt; }
+  WindowAtPoint WindowAt(PixelPoint) override { return {}; }
+  std::unique_ptr<NativeFont> OpenFont(const FontSpec&) override { return nullptr; }
+  std::optional<Pixel> SystemColour(int) override { return std::nullopt; }
+  std::optional<Pixel> ChooseColour(const ColourChooserRequest&) override { return std::nullopt; }
+  std::optional<std::string> ChooseOpenFile(const OpenFileRequest&) override {
+    return std::nullopt;
+  }
+  void OpenAddress(std::string_view) override {}
+  void AnimateZoom(PixelRect, PixelRect) override {}
 
  private:
   friend class HeadlessWindow;

@@ -36,6 +36,11 @@ int ShiftState() {
          (GetKeyState(VK_MENU) < 0 ? 4 : 0);
 }
 
+int ButtonsHeldOf(WPARAM keys) {
+  return ((keys & MK_LBUTTON) ? 1 : 0) | ((keys & MK_RBUTTON) ? 2 : 0) |
+         ((keys & MK_MBUTTON) ? 4 : 0);
+}
+
 std::optional<MouseButton> ButtonOf(UINT message) {
   switch (message) {
     case WM_LBUTTONDOWN:
@@ -266,16 +271,16 @@ LRESULT Win32Window::Handle(UINT message, WPARAM w, LPARAM l) {
       const int y = GET_Y_LPARAM(l);
       if (IsButtonDown(message)) {
         SetCapture(window);
-        events_.MouseDown(*ButtonOf(message), x, y);
+        events_.MouseDown(*ButtonOf(message), ShiftState(), x, y);
       } else {
         if ((w & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == 0) ReleaseCapture();
-        events_.MouseUp(*ButtonOf(message), x, y);
+        events_.MouseUp(*ButtonOf(message), ShiftState(), x, y);
       }
       return 0;
     }
     case WM_MOUSEMOVE:
       if (!takesInput_) break;
-      events_.MouseMove(GET_X_LPARAM(l), GET_Y_LPARAM(l));
+      events_.MouseMove(ButtonsHeldOf(w), ShiftState(), GET_X_LPARAM(l), GET_Y_LPARAM(l));
       return 0;
     case WM_SIZE:
       if (w != SIZE_MINIMIZED) events_.Resized({LOWORD(l), HIWORD(l)});

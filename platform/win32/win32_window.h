@@ -27,6 +27,8 @@ class Win32Window final : public NativeWindow {
   bool BecomeChildOf(NativeHandle host) override;
   void Present(PixelView image, std::span<const PixelRect> damaged) override;
 
+  void SetPointerShape(PointerShape) override {}  // placeholder until this port implements it
+
  private:
   static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM w, LPARAM l);
   LRESULT Handle(UINT message, WPARAM w, LPARAM l);

@@ -45,4 +45,12 @@ int ShiftStateOf(unsigned modifierState) {
   return shift;
 }
 
+int ButtonsHeldOf(unsigned modifierState) {
+  int buttons = 0;
+  if (modifierState & Button1Mask) buttons |= 1;
+  if (modifierState & Button3Mask) buttons |= 2;
+  if (modifierState & Button2Mask) buttons |= 4;
+  return buttons;
+}
+
 }  // namespace kel::platform::x11

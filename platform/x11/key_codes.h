@@ -10,5 +10,7 @@ namespace kel::platform::x11 {
 int KeyCodeOf(KeySym symbol, unsigned hardwareCode);
 // Shift 1, Ctrl 2, Alt 4, added together.
 int ShiftStateOf(unsigned modifierState);
+// Mouse buttons held: Left 1, Right 2, Middle 4, added together.
+int ButtonsHeldOf(unsigned modifierState);
 
 }  // namespace kel::platform::x11

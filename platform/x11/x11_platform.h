@@ -37,6 +37,18 @@ class X11Platform final : public Platform {
 
   void RunEventLoop(LoopClient& client) override;
 
+  // Dialog support: placeholders until this port implements them.
+  std::optional<PixelPoint> PointerPosition() override { return std::nullopt; }
+  WindowAtPoint WindowAt(PixelPoint) override { return {}; }
+  std::unique_ptr<NativeFont> OpenFont(const FontSpec&) override { return nullptr; }
+  std::optional<Pixel> SystemColour(int) override { return std::nullopt; }
+  std::optional<Pixel> ChooseColour(const ColourChooserRequest&) override { return std::nullopt; }
+  std::optional<std::string> ChooseOpenFile(const OpenFileRequest&) override {
+    return std::nullopt;
+  }
+  void OpenAddress(std::string_view) override {}
+  void AnimateZoom(PixelRect, PixelRect) override {}
+
  private:
   void WaitForInput(std::optional<std::int64_t> timeoutMs);
 

@@ -247,16 +247,19 @@ void X11Window::OnEvent(const XEvent& event) {
     }
     case ButtonPress:
       if (auto button = ButtonOf(event.xbutton.button)) {
-        events_.MouseDown(*button, event.xbutton.x, event.xbutton.y);
+        events_.MouseDown(*button, ShiftStateOf(event.xbutton.state), event.xbutton.x,
+                          event.xbutton.y);
       }
       break;
     case ButtonRelease:
       if (auto button = ButtonOf(event.xbutton.button)) {
-        events_.MouseUp(*button, event.xbutton.x, event.xbutton.y);
+        events_.MouseUp(*button, ShiftStateOf(event.xbutton.state), event.xbutton.x,
+                        event.xbutton.y);
       }
       break;
     case MotionNotify:
-      events_.MouseMove(event.xmotion.x, event.xmotion.y);
+      events_.MouseMove(ButtonsHeldOf(event.xmotion.state), ShiftStateOf(event.xmotion.state),
+                        event.xmotion.x, event.xmotion.y);
       break;
     case Expose:
       Repaint({event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height});

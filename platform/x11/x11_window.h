@@ -25,6 +25,8 @@ class X11Window final : public NativeWindow {
   bool BecomeChildOf(NativeHandle host) override;
   void Present(PixelView image, std::span<const PixelRect> damaged) override;
 
+  void SetPointerShape(PointerShape) override {}  // placeholder until this port implements it
+
   // Called by the connection's dispatch.
   void OnEvent(const XEvent& event);
   void OnHostEvent(const XEvent& event);

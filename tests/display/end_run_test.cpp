@@ -24,12 +24,12 @@ TEST_F(EndRunTest, AKeyPutsThePointerBackReArmsTheSwitchAndEndsTheProgram) {
 }
 
 TEST_F(EndRunTest, AClickOnTheDisplayEndsTheRunAndMotionDoesNot) {
-  Events().MouseMove(10, 10);
-  Events().MouseMove(900, 700);
+  Events().MouseMove(0, 0, 10, 10);
+  Events().MouseMove(0, 0, 900, 700);
   EXPECT_FALSE(runtime->Ended());
-  Events().MouseDown(platform::MouseButton::Left, 500, 400);
+  Events().MouseDown(platform::MouseButton::Left, 0, 500, 400);
   EXPECT_FALSE(runtime->Ended());
-  Events().MouseUp(platform::MouseButton::Left, 500, 400);
+  Events().MouseUp(platform::MouseButton::Left, 0, 500, 400);
   EXPECT_TRUE(runtime->Ended());
 }
 
