@@ -4,7 +4,6 @@
 #include <exception>
 
 #include "app/our_arguments.h"
-#include "app/record.h"
 #include "app/vostrel_b.h"
 #include "display/vostrel_s.h"
 #include "settings/settings_file.h"
@@ -18,7 +17,8 @@ namespace {
 void RunModule(platform::Platform& os, platform::NativeHandle hostWindow) {
   forms::Runtime runtime(os);
   Vostrel_B module(runtime);
-  runtime.HostDisplayIn(hostWindow);
+  // Window 0 stands for the whole screen (-root): the display covers it.
+  runtime.HostDisplayIn(hostWindow, hostWindow == 0);
   // Start-up has no recovery of its own: a failure in it ends the program.
   runtime.Dispatch([&] {
     try {
@@ -40,39 +40,48 @@ void RunHostArguments(platform::Platform& os, std::string_view argumentText) {
   runtime.Run();
 }
 
-int RunProgramOn(std::string_view argumentText, const PlatformMaker& makePlatform) {
+namespace {
+
+int RunArguments(std::string_view argumentText, const Ports& ports) {
+  const OurArguments ours = ParseOurArguments(argumentText);
+  switch (ours.kind) {
+    case OurArguments::Kind::Help:
+      std::fputs(kUsage, stdout);
+      return kExitSuccess;
+    case OurArguments::Kind::Version:
+      std::puts("kelvadrin 1.0.0");
+      return kExitSuccess;
+    case OurArguments::Kind::Bad:
+      std::fprintf(stderr, "kelvadrin: %s (see --help)\n", ours.problem.c_str());
+      return kExitBadArguments;
+    case OurArguments::Kind::Record:
+      return ports.record ? ports.record(ours.record) : kExitBadArguments;
+    case OurArguments::Kind::Module:
+    case OurArguments::Kind::None:
+      break;
+  }
+  const std::unique_ptr<platform::Platform> os = ports.native ? ports.native() : nullptr;
+  if (!os) {
+    std::fputs("kelvadrin: no display to run on\n", stderr);
+    return kExitNoDisplay;
+  }
+  if (ours.kind == OurArguments::Kind::Module) {
+    RunModule(*os, ours.moduleWindow);
+  } else {
+    RunHostArguments(*os, argumentText);
+  }
+  return kExitSuccess;
+}
+
+}  // namespace
+
+int RunProgram(const std::function<std::string()>& argumentText, const Ports& ports) noexcept {
   try {
-    const OurArguments ours = ParseOurArguments(argumentText);
-    switch (ours.kind) {
-      case OurArguments::Kind::Help:
-        std::fputs(kUsage, stdout);
-        return 0;
-      case OurArguments::Kind::Version:
-        std::puts("kelvadrin 1.0.0");
-        return 0;
-      case OurArguments::Kind::Bad:
-        std::fprintf(stderr, "kelvadrin: %s (see --help)\n", ours.problem.c_str());
-        return 2;
-      case OurArguments::Kind::Record:
-        return RecordRun(ours.record);
-      case OurArguments::Kind::Module:
-      case OurArguments::Kind::None:
-        break;
-    }
-    const std::unique_ptr<platform::Platform> os = makePlatform();
-    if (!os) {
-      std::fputs("kelvadrin: no display to run on\n", stderr);
-      return 1;
-    }
-    if (ours.kind == OurArguments::Kind::Module) {
-      RunModule(*os, ours.moduleWindow);
-    } else {
-      RunHostArguments(*os, argumentText);
-    }
-    return 0;
+    return RunArguments(argumentText(), ports);
+  } catch (const forms::ProgramEnded&) {
+    return kExitSuccess;
   } catch (...) {
-    // Nothing escapes: the program ends quietly, as it always does.
-    return 0;
+    return kExitFailure;
   }
 }
 

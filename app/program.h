@@ -1,21 +1,39 @@
-// The program as the ports start it: the argument text (the command line after the program's
-// own path and its blank) in, the exit status out.
+// The program as every port's main starts it: the argument text (the command line after the
+// program's own path and its blank) in, the exit status out.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
+#include "app/our_arguments.h"
 #include "platform/platform.h"
 
 namespace kel::app {
 
 using PlatformMaker = std::function<std::unique_ptr<platform::Platform>()>;
 
-// Runs on the native port (defined only in builds that have one).
-int RunProgram(std::string_view argumentText);
-// Runs on whatever platform `makePlatform` gives; --record always runs headless.
-int RunProgramOn(std::string_view argumentText, const PlatformMaker& makePlatform);
+// What a port's main hands to the program.
+struct Ports {
+  // The port's own platform; nullptr when it cannot start here (no display to talk to).
+  PlatformMaker native;
+  // --record: the display path on the headless port, frames written as pictures.
+  std::function<int(const RecordOptions&)> record;
+};
+
+// The exit statuses. A run that ends the way the program ends (its last form gone, End, a
+// refused start) is a success; a failure that nothing inside the program handled escapes no
+// further than here and gives kExitFailure, the same on every port, with nothing shown.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitNoDisplay = 1;
+inline constexpr int kExitBadArguments = 2;
+inline constexpr int kExitFailure = 3;
+
+// The program's one entry. The argument text is made inside it, so a failure there is handled
+// by the same rule as every other.
+int RunProgram(const std::function<std::string()>& argumentText, const Ports& ports) noexcept;
+
 // Runs the host's argument text on a platform that already exists (tests use the headless one).
 void RunHostArguments(platform::Platform& os, std::string_view argumentText);
 

@@ -22,13 +22,10 @@ int Refuse(const std::string& problem) {
 
 double SecondsSinceMidnightNow() {
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-#ifdef _WIN32
-  localtime_s(&local, &now);
-#else
-  localtime_r(&now, &local);
-#endif
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+  // The program has one thread, so the shared result of localtime is safe here.
+  const std::tm* local = std::localtime(&now);
+  if (!local) return 0.0;
+  return local->tm_hour * 3600.0 + local->tm_min * 60.0 + local->tm_sec;
 }
 
 std::optional<platform::PixelBuffer> DesktopPicture(const RecordOptions& options) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "forms/failure.h"
 #include "forms/form.h"
+#include "forms/runtime.h"
 
 namespace kel::forms {
 
@@ -11,6 +13,7 @@ Control::Control(Control* parent, std::string name) : parent_(parent), name_(std
 }
 
 Control::~Control() {
+  if (Form* form = OwnerForm(); form && form != this) form->Forget(*this);
   if (parent_) std::erase(parent_->children_, this);
 }
 
@@ -20,14 +23,71 @@ Form* Control::OwnerForm() {
   return dynamic_cast<Form*>(control);
 }
 
+const Form* Control::OwnerForm() const {
+  return const_cast<Control*>(this)->OwnerForm();
+}
+
+Runtime& Control::App() const {
+  const Form* form = OwnerForm();
+  if (!form) throw Failure("The control lives on no form");
+  return const_cast<Form*>(form)->App();
+}
+
 void Control::Move(int left, int top, int width, int height) {
+  const PixelRect before = area_;
   area_ = {left, top, std::max(width, 0), std::max(height, 0)};
+  if (area_ == before) return;
+  if (before.width != area_.width || before.height != area_.height) Resized();
+  if (!visible_ || !parent_) return;
+  // What the control covered shows again, and the control shows at its new place.
+  const platform::PixelSize origin = parent_->OriginInForm();
+  if (Form* form = OwnerForm()) {
+    const PixelRect areas[2] = {
+        {before.x + origin.width, before.y + origin.height, before.width, before.height},
+        {area_.x + origin.width, area_.y + origin.height, area_.width, area_.height}};
+    form->Repaint(areas);
+  }
 }
 
 void Control::SetVisible(bool visible) {
   if (visible_ == visible) return;
   visible_ = visible;
-  Invalidate({0, 0, area_.width, area_.height});
+  if (Form* form = OwnerForm(); form && form != this) {
+    if (!visible) form->Forget(*this);
+    if (parent_) parent_->Invalidate(area_);
+  }
+}
+
+void Control::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (Form* form = OwnerForm(); form && form != this && !enabled) form->Forget(*this);
+  Invalidate();
+}
+
+bool Control::ShownAndEnabled() const {
+  for (const Control* control = this; control; control = control->parent_) {
+    if (!control->visible_ || !control->enabled_) return false;
+  }
+  return true;
+}
+
+bool Control::HasFocus() const {
+  const Form* form = OwnerForm();
+  return form && form->ActiveControl() == this;
+}
+
+void Control::SetFocus() {
+  Form* form = OwnerForm();
+  if (!form || !CanTakeFocus() || !ShownAndEnabled())
+    throw Failure("Invalid procedure call: the control cannot take the focus");
+  form->Focus(this);
+}
+
+platform::NativeHandle Control::hWnd() const {
+  if (!Windowed()) return parent_ ? parent_->hWnd() : 0;
+  if (handle_ == 0) handle_ = App().NewControlHandle();
+  return handle_;
 }
 
 platform::PixelSize Control::OriginInForm() const {
@@ -37,6 +97,11 @@ platform::PixelSize Control::OriginInForm() const {
     origin.height += control->area_.y;
   }
   return origin;
+}
+
+PixelRect Control::AreaInForm() const {
+  const platform::PixelSize origin = OriginInForm();
+  return {origin.width, origin.height, area_.width, area_.height};
 }
 
 Control* Control::ControlAt(int x, int y) {
@@ -81,9 +146,45 @@ bool Control::CoveredByAChild(const PixelRect& areaInForm) const {
 
 void Control::Invalidate(const PixelRect& area) {
   Form* form = OwnerForm();
-  if (!form) return;
+  if (!form || !visible_) return;
   const platform::PixelSize origin = OriginInForm();
   form->Repaint({area.x + origin.width, area.y + origin.height, area.width, area.height});
+}
+
+void Control::OnMouseDown(MouseButton button, int shift, int x, int y) {
+  if (MouseDown) MouseDown(button, shift, x, y);
+}
+
+void Control::OnMouseUp(MouseButton button, int shift, int x, int y) {
+  if (MouseUp) MouseUp(button, shift, x, y);
+}
+
+void Control::OnMouseMove(int buttons, int shift, int x, int y) {
+  if (MouseMove) MouseMove(buttons, shift, x, y);
+}
+
+void Control::OnMouseExit() {
+  if (MouseExit) MouseExit();
+}
+
+void Control::OnClick() {
+  if (Click) Click();
+}
+
+void Control::OnGotFocus() {
+  if (GotFocus) GotFocus();
+}
+
+void Control::OnLostFocus() {
+  if (LostFocus) LostFocus();
+}
+
+void Control::OnKeyDown(int keyCode, int shift) {
+  if (KeyDown) KeyDown(keyCode, shift);
+}
+
+void Control::OnKeyUp(int keyCode, int shift) {
+  if (KeyUp) KeyUp(keyCode, shift);
 }
 
 }  // namespace kel::forms

@@ -1,14 +1,58 @@
 #include "forms/form.h"
 
-#include "forms/colour.h"
+#include <algorithm>
+
 #include "forms/runtime.h"
 
 namespace kel::forms {
 
-Form::Form(Runtime& runtime, std::string name, std::string caption)
-    : Control(nullptr, std::move(name)), runtime_(runtime), caption_(std::move(caption)) {}
+namespace {
 
-Form::~Form() = default;
+constexpr int kTab = 0x09;
+
+bool Contains(const PixelRect& area, int x, int y) {
+  return x >= area.x && y >= area.y && x < area.x + area.width && y < area.y + area.height;
+}
+
+bool Within(const Control* control, const Control* ancestor) {
+  for (; control; control = control->Parent()) {
+    if (control == ancestor) return true;
+  }
+  return false;
+}
+
+void CollectFocusable(Control& control, std::vector<Control*>& found) {
+  for (Control* child : control.Children()) {
+    if (!child->Visible() || !child->Enabled()) continue;
+    if (child->CanTakeFocus()) found.push_back(child);
+    CollectFocusable(*child, found);
+  }
+}
+
+// The modal form's loop ends when the form unloads or the program ends.
+class ModalLoop : public platform::LoopClient {
+ public:
+  ModalLoop(Runtime& runtime, Form& form) : runtime_(runtime), form_(form) {}
+  std::optional<std::int64_t> NextDeadline() const override { return runtime_.NextDeadline(); }
+  void RunDueTimers(std::int64_t now) override { runtime_.RunDueTimers(now); }
+  bool Ended() const override { return runtime_.Ended() || !form_.Loaded(); }
+
+ private:
+  Runtime& runtime_;
+  Form& form_;
+};
+
+}  // namespace
+
+Form::Form(Runtime& runtime, std::string name, std::string caption)
+    : Control(nullptr, std::move(name)), runtime_(runtime), caption_(std::move(caption)) {
+  Font.family = "ＭＳ Ｐゴシック";
+  Font.points = 9.0;
+}
+
+Form::~Form() {
+  runtime_.FormGone(*this);
+}
 
 platform::WindowSpec Form::WindowSpecification() const {
   platform::WindowSpec spec;
@@ -29,12 +73,28 @@ void Form::Load() {
 
 void Form::Show() {
   Load();
-  if (!window_) return;
+  if (!window_ || !loaded_) return;
+  if (!resizedOnce_) {
+    resizedOnce_ = true;
+    Form_Resize();
+  }
   PixelRect all{0, 0, Width(), Height()};
   PaintTree(picture_, all);
   window_->Show();
+  const bool firstShow = !shown_;
   shown_ = true;
   window_->Present(picture_.View(), std::span<const PixelRect>(&all, 1));
+  if (firstShow && !focused_) {
+    if (const std::vector<Control*> order = TabOrder(); !order.empty()) Focus(order.front());
+  }
+}
+
+void Form::ShowModal() {
+  Show();
+  ModalLoop loop(runtime_, *this);
+  if (loaded_ && !runtime_.Ended()) runtime_.Os().RunEventLoop(loop);
+  // End inside the loop ends the code that showed the form too.
+  if (runtime_.EndCalled()) throw ProgramEnded{};
 }
 
 void Form::Unload() {
@@ -42,8 +102,11 @@ void Form::Unload() {
   std::int16_t cancel = 0;
   Form_Unload(cancel);
   if (cancel != 0) return;
+  ClosePopup();
   loaded_ = false;
   shown_ = false;
+  pressed_ = nullptr;
+  hovered_ = nullptr;
   if (window_) window_->Hide();
   runtime_.FormUnloaded(*this);
 }
@@ -57,36 +120,95 @@ void Form::MoveTwips(int left, int top, int width, int height) {
   top_ = top;
   width_ = width;
   height_ = height;
-  ResizeClientArea(width / runtime_.TwipsPerPixelX(), height / runtime_.TwipsPerPixelY());
+  const int widthPixels = width / runtime_.TwipsPerPixelX();
+  const int heightPixels = height / runtime_.TwipsPerPixelY();
+  const bool resized = widthPixels != Width() || heightPixels != Height();
+  ResizeClientArea(widthPixels, heightPixels);
   if (window_)
     window_->Move(
         {left / runtime_.TwipsPerPixelX(), top / runtime_.TwipsPerPixelY(), Width(), Height()});
+  if (resized && loaded_) {
+    resizedOnce_ = true;
+    Form_Resize();
+  }
 }
 
 void Form::ResizeClientArea(int width, int height) {
   Control::Move(0, 0, width, height);
-  picture_.Resize(Width(), Height(), PixelFromColour(backColour_));
+  picture_.Resize(Width(), Height(), runtime_.ColourOf(backColour_));
+  Repaint(PixelRect{0, 0, Width(), Height()});
 }
 
 void Form::SetBackColor(std::int32_t colour) {
+  runtime_.ColourOf(colour);
   backColour_ = colour;
   Repaint(PixelRect{0, 0, Width(), Height()});
 }
 
 void Form::Paint(Surface& target, int, int, const PixelRect& clip) {
-  target.Fill(clip, PixelFromColour(backColour_));
+  target.Fill(clip, runtime_.ColourOf(backColour_));
 }
 
 void Form::Repaint(std::span<const PixelRect> areas) {
-  // A picture box filling the whole form is what the window shows: present its image as it is
-  // instead of copying it into the form's picture first.
-  if (const Control* top = TopChild();
-      top && top->OwnImage() && top->Area() == PixelRect{0, 0, Width(), Height()}) {
-    if (shown_ && window_) window_->Present(top->OwnImage()->View(), areas);
+  // Show paints the whole form; until then there is nothing on the screen to keep up to date.
+  if (!shown_ || !window_) return;
+  // A picture box filling the whole form with nothing on it is what the window shows: present
+  // its image as it is instead of copying it into the form's picture first.
+  if (const Control* top = TopChild(); top && top->OwnImage() && !top->TopChild() &&
+                                       top->Area() == PixelRect{0, 0, Width(), Height()}) {
+    window_->Present(top->OwnImage()->View(), areas);
     return;
   }
   for (const PixelRect& area : areas) PaintTree(picture_, area);
-  if (shown_ && window_) window_->Present(picture_.View(), areas);
+  window_->Present(picture_.View(), areas);
+}
+
+std::vector<Control*> Form::TabOrder() {
+  std::vector<Control*> order;
+  CollectFocusable(*this, order);
+  std::erase_if(order, [](const Control* control) { return !control->TabStop; });
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Control* a, const Control* b) { return a->TabIndex < b->TabIndex; });
+  return order;
+}
+
+void Form::Focus(Control* control) {
+  if (control == focused_) return;
+  Control* previous = focused_;
+  focused_ = control;
+  if (previous) previous->OnLostFocus();
+  if (control && focused_ == control) control->OnGotFocus();
+}
+
+Control* Form::ControlUnderPointer() {
+  return pointerInside_ ? ControlAt(pointer_.x, pointer_.y) : nullptr;
+}
+
+void Form::PointerLeft() {
+  pointerInside_ = false;
+  Hover(nullptr);
+}
+
+void Form::Forget(Control& control) {
+  if (Within(focused_, &control)) focused_ = nullptr;
+  if (Within(pressed_, &control)) pressed_ = nullptr;
+  if (Within(hovered_, &control)) hovered_ = nullptr;
+  if (popup_ && Within(popup_, &control)) {
+    popup_ = nullptr;
+    closePopup_ = nullptr;
+  }
+}
+
+void Form::OpenPopup(Control& popup, std::function<void()> close) {
+  ClosePopup();
+  popup_ = &popup;
+  closePopup_ = std::move(close);
+}
+
+void Form::ClosePopup() {
+  if (!popup_) return;
+  popup_ = nullptr;
+  if (std::function<void()> close = std::move(closePopup_)) close();
 }
 
 template <typename Handler>
@@ -94,37 +216,121 @@ void Form::Dispatch(Handler&& handler) {
   if (loaded_) runtime_.Dispatch(std::forward<Handler>(handler));
 }
 
+Control* Form::MouseTarget(Control* control) {
+  if (control->Windowed()) return control;
+  for (Control* holder = control->Parent(); holder; holder = holder->Parent()) {
+    if (holder->Windowed()) return holder->TakesChildrenMouse() ? holder : control;
+  }
+  return control;
+}
+
+void Form::Hover(Control* control) {
+  if (control == hovered_) return;
+  Control* left = hovered_;
+  hovered_ = control;
+  if (left) left->OnMouseExit();
+}
+
+void Form::UpdatePointerShape(Control* control) {
+  PointerShape shape = PointerShape::Arrow;
+  for (; control; control = control->Parent()) {
+    if (control->MousePointer) {
+      shape = *control->MousePointer;
+      break;
+    }
+  }
+  if (shape == shownPointer_ || !window_) return;
+  shownPointer_ = shape;
+  window_->SetPointerShape(shape);
+}
+
 void Form::KeyDown(int keyCode, int shift) {
-  // The form sees every key first, whichever control has the focus.
-  Dispatch(
-      [&] { Form_KeyDown(static_cast<std::int16_t>(keyCode), static_cast<std::int16_t>(shift)); });
+  Dispatch([&] {
+    // The form sees every key first, whichever control has the focus.
+    Form_KeyDown(static_cast<std::int16_t>(keyCode), static_cast<std::int16_t>(shift));
+    if (!loaded_) return;
+    Control* focused = focused_;
+    if (keyCode == kTab && !(focused && focused->WantsKey(keyCode, shift))) {
+      const std::vector<Control*> order = TabOrder();
+      if (order.empty()) return;
+      auto at = std::find(order.begin(), order.end(), focused);
+      const bool backwards = (shift & platform::shift_mask::kShift) != 0;
+      if (at == order.end()) {
+        Focus(backwards ? order.back() : order.front());
+      } else if (backwards) {
+        Focus(at == order.begin() ? order.back() : *(at - 1));
+      } else {
+        Focus(at + 1 == order.end() ? order.front() : *(at + 1));
+      }
+      return;
+    }
+    if (focused && focused->ShownAndEnabled()) focused->OnKeyDown(keyCode, shift);
+  });
 }
 
-void Form::MouseDown(platform::MouseButton button, int /*shift*/, int x, int y) {
+void Form::KeyUp(int keyCode, int shift) {
   Dispatch([&] {
-    pressed_ = ControlAt(x, y);
+    if (focused_ && focused_->ShownAndEnabled()) focused_->OnKeyUp(keyCode, shift);
+  });
+}
+
+void Form::CharTyped(std::string_view utf8) {
+  Dispatch([&] {
+    if (focused_ && focused_->ShownAndEnabled()) focused_->OnCharTyped(utf8);
+  });
+}
+
+void Form::MouseDown(platform::MouseButton button, int shift, int x, int y) {
+  Dispatch([&] {
+    pointer_ = {x, y};
+    pointerInside_ = true;
+    if (popup_ && !Contains(popup_->AreaInForm(), x, y)) {
+      // A press outside an open popup only closes it.
+      ClosePopup();
+      return;
+    }
+    Control* target = MouseTarget(ControlAt(x, y));
+    if (!pressed_) {
+      if (!target->ShownAndEnabled()) return;
+      // A click focuses the control before it hears of the press.
+      if (target->CanTakeFocus()) Focus(target);
+      if (!loaded_) return;
+      pressed_ = target;
+    }
+    buttonsHeld_ |= static_cast<int>(button);
     const platform::PixelSize origin = pressed_->OriginInForm();
-    if (pressed_->MouseDown) pressed_->MouseDown(button, x - origin.width, y - origin.height);
+    pressed_->OnMouseDown(button, shift, x - origin.width, y - origin.height);
   });
 }
 
-void Form::MouseUp(platform::MouseButton button, int /*shift*/, int x, int y) {
+void Form::MouseUp(platform::MouseButton button, int shift, int x, int y) {
   Dispatch([&] {
+    pointer_ = {x, y};
     Control* pressed = pressed_;
-    pressed_ = nullptr;
+    buttonsHeld_ &= ~static_cast<int>(button);
+    if (buttonsHeld_ == 0) pressed_ = nullptr;
     if (!pressed) return;
+    // The control that took the press hears of the release, wherever the pointer is now.
     const platform::PixelSize origin = pressed->OriginInForm();
-    if (pressed->MouseUp) pressed->MouseUp(button, x - origin.width, y - origin.height);
+    pressed->OnMouseUp(button, shift, x - origin.width, y - origin.height);
     // A click is a press and a release over the same control.
-    if (ControlAt(x, y) == pressed && pressed->Click) pressed->Click();
+    if (loaded_ && pressed_ == nullptr && MouseTarget(ControlAt(x, y)) == pressed)
+      pressed->OnClick();
   });
 }
 
-void Form::MouseMove(int /*buttons*/, int /*shift*/, int x, int y) {
+void Form::MouseMove(int buttons, int shift, int x, int y) {
   Dispatch([&] {
-    Control* target = pressed_ ? pressed_ : ControlAt(x, y);
+    pointer_ = {x, y};
+    pointerInside_ = true;
+    Control* under = ControlAt(x, y);
+    Control* target = MouseTarget(under);
+    Hover(target);
+    UpdatePointerShape(under);
+    if (pressed_) target = pressed_;
+    if (!target->ShownAndEnabled()) return;
     const platform::PixelSize origin = target->OriginInForm();
-    if (target->MouseMove) target->MouseMove(x - origin.width, y - origin.height);
+    target->OnMouseMove(buttons, shift, x - origin.width, y - origin.height);
   });
 }
 
@@ -134,9 +340,24 @@ void Form::Resized(platform::PixelSize size) {
     width_ = size.width * runtime_.TwipsPerPixelX();
     height_ = size.height * runtime_.TwipsPerPixelY();
     ResizeClientArea(size.width, size.height);
+    resizedOnce_ = true;
     Form_Resize();
     Repaint(PixelRect{0, 0, Width(), Height()});
   });
+}
+
+void Form::FocusChanged(bool hasKeyboard) {
+  // A drop-down closes when its window loses the keyboard, as a system one would.
+  if (!hasKeyboard) Dispatch([&] { ClosePopup(); });
+}
+
+void Form::Exposed(const PixelRect& area) {
+  Dispatch([&] { Repaint(area); });
+}
+
+void Form::CloseRequested() {
+  // The form's unload runs first (it may cancel); the window goes only with the form.
+  Dispatch([&] { Unload(); });
 }
 
 void Form::Destroyed() {

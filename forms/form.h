@@ -1,11 +1,14 @@
 // A form: a top-level window with its controls, its events and a picture of its client area
 // that the port shows. Sizes of the form itself are in twips, as forms measure themselves.
+// The form routes input: keys to the control with the focus (Tab and Shift+Tab move it), the
+// mouse to the control under it, or to the one that took the press until it is released.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "forms/control.h"
 #include "platform/platform.h"
@@ -33,20 +36,43 @@ class Form : public Control, public platform::WindowEvents {
   int ScaleHeight() const { return Height(); }
 
   std::int32_t BackColor() const { return backColour_; }
+  // A value that names no colour is a Failure and changes nothing.
   void SetBackColor(std::int32_t colour);
+  // The form's font, the ambient font of the controls on it.
+  platform::FontSpec Font;
 
   bool Loaded() const { return loaded_; }
   // Creates the window (hidden) and runs Form_Load, once.
   void Load();
   void Show();
+  // Shows the form and runs a loop of its own until the form unloads; the code after it runs
+  // then. An End inside the loop ends the caller too.
+  void ShowModal();
   void Unload();
-  platform::NativeHandle hWnd() const;
+  platform::NativeHandle hWnd() const override;
+  bool Windowed() const override { return true; }
   platform::NativeWindow* Window() { return window_.get(); }
 
   // Paints the given form pixels from the control tree and shows them in one present.
   void Repaint(std::span<const PixelRect> areas);
   void Repaint(const PixelRect& area) { Repaint(std::span<const PixelRect>(&area, 1)); }
   const Surface& Picture() const { return picture_; }
+
+  // Focus.
+  Control* ActiveControl() const { return focused_; }
+  // The controls Tab cycles through, in order.
+  std::vector<Control*> TabOrder();
+  void Focus(Control* control);
+  // The control under the pointer as the form last saw it, nullptr when the pointer is off it.
+  Control* ControlUnderPointer();
+  // The pointer is no longer over the form (the runtime learnt it from the seam).
+  void PointerLeft();
+  // A control going away or hidden or disabled: the form stops pointing at it.
+  void Forget(Control& control);
+  // A popup (a drop-down list) above every control; a press outside it closes it.
+  void OpenPopup(Control& popup, std::function<void()> close);
+  void ClosePopup();
+  Control* Popup() const { return popup_; }
 
   // Event handlers a form's code overrides.
   virtual void Form_Load() {}
@@ -56,10 +82,15 @@ class Form : public Control, public platform::WindowEvents {
 
   // platform::WindowEvents
   void KeyDown(int keyCode, int shift) override;
+  void KeyUp(int keyCode, int shift) override;
+  void CharTyped(std::string_view utf8) override;
   void MouseDown(platform::MouseButton button, int shift, int x, int y) override;
   void MouseUp(platform::MouseButton button, int shift, int x, int y) override;
   void MouseMove(int buttons, int shift, int x, int y) override;
   void Resized(platform::PixelSize size) override;
+  void FocusChanged(bool hasKeyboard) override;
+  void Exposed(const PixelRect& area) override;
+  void CloseRequested() override;
   void Destroyed() override;
 
  protected:
@@ -71,6 +102,10 @@ class Form : public Control, public platform::WindowEvents {
   template <typename Handler>
   void Dispatch(Handler&& handler);
   void ResizeClientArea(int width, int height);
+  // Where mouse events of a control go: windowless parts of a user control count as it.
+  Control* MouseTarget(Control* control);
+  void Hover(Control* control);
+  void UpdatePointerShape(Control* control);
 
   Runtime& runtime_;
   std::string caption_;
@@ -81,9 +116,18 @@ class Form : public Control, public platform::WindowEvents {
   std::int32_t backColour_ = 0;
   bool loaded_ = false;
   bool shown_ = false;
+  bool resizedOnce_ = false;
   std::unique_ptr<platform::NativeWindow> window_;
   Surface picture_;
   Control* pressed_ = nullptr;
+  int buttonsHeld_ = 0;
+  Control* focused_ = nullptr;
+  Control* hovered_ = nullptr;
+  platform::PixelPoint pointer_;
+  bool pointerInside_ = false;
+  PointerShape shownPointer_ = PointerShape::Arrow;
+  Control* popup_ = nullptr;
+  std::function<void()> closePopup_;
 };
 
 }  // namespace kel::forms

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
-#include "forms/colour.h"
+#include <cmath>
+#include <cstdlib>
+
+#include "forms/failure.h"
 #include "forms/form.h"
+#include "forms/runtime.h"
 
 namespace kel::forms {
 
@@ -36,7 +40,15 @@ void PictureBox::SetPicture(Picture picture) {
   MarkAllChanged();
 }
 
+Pixel PictureBox::BackPixel() const {
+  // A box on no form yet has only plain colours to show.
+  const Form* form = OwnerForm();
+  if (!form) return 0;
+  return App().ColourOf(backColour_);
+}
+
 void PictureBox::SetBackColor(std::int32_t colour) {
+  if (OwnerForm()) App().ColourOf(colour);
   backColour_ = colour;
   if (!picture_) {
     RestoreBackground({0, 0, image_.Width(), image_.Height()});
@@ -46,11 +58,11 @@ void PictureBox::SetBackColor(std::int32_t colour) {
 }
 
 void PictureBox::Move(int left, int top, int width, int height) {
-  const bool resized = width != Width() || height != Height();
+  if (std::max(width, 0) != Width() || std::max(height, 0) != Height()) {
+    image_.Resize(std::max(width, 0), std::max(height, 0), BackPixel());
+    MarkAllChanged();
+  }
   Control::Move(left, top, width, height);
-  if (!resized) return;
-  image_.Resize(Width(), Height(), PixelFromColour(backColour_));
-  MarkAllChanged();
 }
 
 void PictureBox::MarkAllChanged() {
@@ -66,7 +78,7 @@ void PictureBox::Drawn(const PixelRect& area) {
 void PictureBox::RestoreBackground(const PixelRect& area) {
   const PixelRect clipped = Intersect(area, {0, 0, image_.Width(), image_.Height()});
   if (clipped.Empty()) return;
-  const Pixel back = PixelFromColour(backColour_);
+  const Pixel back = BackPixel();
   for (int y = clipped.y; y < clipped.y + clipped.height; ++y) {
     Pixel* out = image_.Row(y) + clipped.x;
     int x = clipped.x;
@@ -105,7 +117,74 @@ void PictureBox::Refresh() {
   if (Form* form = OwnerForm()) form->Repaint(inForm);
 }
 
+void PictureBox::SetBackStyle(int style) {
+  if (style != 0 && style != 1) throw Failure("Invalid property value: BackStyle");
+  if (style == backStyle_) return;
+  backStyle_ = style;
+  Invalidate();
+}
+
+void PictureBox::SetScaleMode(int mode) {
+  if (mode != kScaleTwips && mode != kScalePixels) throw Failure("Invalid property value: ScaleMode");
+  scaleMode_ = mode;
+}
+
+int PictureBox::ScaleWidth() const {
+  return scaleMode_ == kScaleTwips ? Width() * App().TwipsPerPixelX() : Width();
+}
+
+int PictureBox::ScaleHeight() const {
+  return scaleMode_ == kScaleTwips ? Height() * App().TwipsPerPixelY() : Height();
+}
+
+int PictureBox::PixelsX(double length) const {
+  const double pixels = scaleMode_ == kScaleTwips ? length / App().TwipsPerPixelX() : length;
+  return static_cast<int>(std::lround(pixels));
+}
+
+int PictureBox::PixelsY(double length) const {
+  const double pixels = scaleMode_ == kScaleTwips ? length / App().TwipsPerPixelY() : length;
+  return static_cast<int>(std::lround(pixels));
+}
+
+void PictureBox::Line(double x1, double y1, double x2, double y2, std::int32_t colour) {
+  const Pixel ink = App().ColourOf(colour);
+  int x = PixelsX(x1), y = PixelsY(y1);
+  const int endX = PixelsX(x2), endY = PixelsY(y2);
+  const int dx = std::abs(endX - x), dy = -std::abs(endY - y);
+  const int stepX = x < endX ? 1 : -1, stepY = y < endY ? 1 : -1;
+  int error = dx + dy;
+  while (x != endX || y != endY) {
+    image_.SetPixel(x, y, ink);
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x += stepX;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y += stepY;
+    }
+  }
+}
+
+void PictureBox::PaintPicture(const Picture& picture, double x1, double y1,
+                              std::optional<double> w1, std::optional<double> h1,
+                              std::optional<double> x2, std::optional<double> y2,
+                              std::optional<double> w2, std::optional<double> h2) {
+  if (!picture) throw Failure("Invalid picture");
+  const int sourceX = x2 ? PixelsX(*x2) : 0;
+  const int sourceY = y2 ? PixelsY(*y2) : 0;
+  const int sourceWidth = w2 ? PixelsX(*w2) : picture->Width() - sourceX;
+  const int sourceHeight = h2 ? PixelsY(*h2) : picture->Height() - sourceY;
+  const int width = w1 ? PixelsX(*w1) : sourceWidth;
+  const int height = h1 ? PixelsY(*h1) : sourceHeight;
+  StretchBlt(image_, PixelsX(x1), PixelsY(y1), width, height, *picture, sourceX, sourceY,
+             sourceWidth, sourceHeight, RasterOp::SrcCopy);
+}
+
 void PictureBox::Paint(Surface& target, int originX, int originY, const PixelRect& clip) {
+  if (backStyle_ == 0) return;
   for (int y = clip.y; y < clip.y + clip.height; ++y) {
     const int sourceY = y - originY;
     if (sourceY < 0 || sourceY >= image_.Height()) continue;

@@ -13,6 +13,11 @@ Timer::~Timer() {
   std::erase(scheduler_.timers_, this);
 }
 
+void Timer::SetInterval(int intervalMs) {
+  interval_ = intervalMs;
+  if (enabled_) due_ = scheduler_.Now() + interval_;
+}
+
 void Timer::SetEnabled(bool enabled) {
   if (enabled && !enabled_) due_ = scheduler_.Now() + interval_;
   enabled_ = enabled;

@@ -19,6 +19,8 @@ class Timer {
   Timer& operator=(const Timer&) = delete;
 
   int Interval() const { return interval_; }
+  // A new interval counts from now when the timer runs.
+  void SetInterval(int intervalMs);
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   void OnTick(std::function<void()> tick) { tick_ = std::move(tick); }

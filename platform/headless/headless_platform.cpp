@@ -1,24 +1,26 @@
 #include "platform/headless/headless_platform.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "platform/classic_colours.h"
 #include "platform/folders.h"
+#include "platform/headless/headless_font.h"
 
 namespace kel::platform::headless {
 
 namespace {
 
-std::string RectText(const PixelRect& r) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%d,%d,%d,%d", r.x, r.y, r.width, r.height);
-  return text;
+bool Contains(const PixelRect& area, PixelPoint point) {
+  return point.x >= area.x && point.y >= area.y && point.x < area.x + area.width &&
+         point.y < area.y + area.height;
 }
 
 // The program owns its window objects; the platform keeps the real ones for the tests to read.
+// When the program drops its window, the real one lets go of the program's events.
 class WindowProxy : public NativeWindow {
  public:
   explicit WindowProxy(HeadlessWindow& window) : window_(window) {}
+  ~WindowProxy() override { window_.Release(); }
   NativeHandle Handle() const override { return window_.Handle(); }
   void Move(PixelRect placement) override { window_.Move(placement); }
   void Show() override { window_.Show(); }
@@ -29,6 +31,7 @@ class WindowProxy : public NativeWindow {
     window_.Present(image, damaged);
   }
   void SetPointerShape(PointerShape shape) override { window_.SetPointerShape(shape); }
+  void TakeKeyboard() override { window_.TakeKeyboard(); }
 
  private:
   HeadlessWindow& window_;
@@ -36,61 +39,8 @@ class WindowProxy : public NativeWindow {
 
 }  // namespace
 
-HeadlessWindow::HeadlessWindow(HeadlessPlatform& owner, NativeHandle handle, WindowSpec spec,
-                               WindowEvents& events)
-    : owner_(owner), handle_(handle), spec_(std::move(spec)), events_(events) {
-  parent_ = spec_.parent;
-}
-
-void HeadlessWindow::Move(PixelRect placement) {
-  spec_.placement = placement;
-  owner_.calls.push_back("Move " + spec_.title + " " + RectText(placement));
-}
-
-void HeadlessWindow::Show() {
-  visible_ = true;
-  owner_.calls.push_back("Show " + spec_.title);
-}
-
-void HeadlessWindow::Hide() {
-  visible_ = false;
-  owner_.calls.push_back("Hide " + spec_.title);
-}
-
-void HeadlessWindow::MakeTopmost() {
-  topmost_ = true;
-  owner_.calls.push_back("MakeTopmost " + spec_.title);
-}
-
-bool HeadlessWindow::BecomeChildOf(NativeHandle host) {
-  owner_.calls.push_back("BecomeChildOf " + std::to_string(host));
-  if (!owner_.WindowRect(host)) return false;
-  parent_ = host;
-  return true;
-}
-
-void HeadlessWindow::Present(PixelView image, std::span<const PixelRect> damaged) {
-  ++presents_;
-  lastDamage_.assign(damaged.begin(), damaged.end());
-  if (shown_.width != image.width || shown_.height != image.height) {
-    shown_.width = image.width;
-    shown_.height = image.height;
-    shown_.pixels.assign(static_cast<std::size_t>(image.width) * image.height, 0);
-  }
-  for (const PixelRect& area : damaged) {
-    const int left = std::max(area.x, 0);
-    const int right = std::min(area.x + area.width, image.width);
-    for (int y = std::max(area.y, 0); y < std::min(area.y + area.height, image.height); ++y) {
-      if (right <= left) break;
-      std::copy(image.pixels + static_cast<std::size_t>(y) * image.stride + left,
-                image.pixels + static_cast<std::size_t>(y) * image.stride + right,
-                shown_.pixels.begin() + static_cast<std::ptrdiff_t>(y) * image.width + left);
-    }
-  }
-}
-
 MciReply HeadlessMedia::SendCommand(std::string_view command, std::size_t answerCapacity) {
-  calls_.push_back("mci " + std::string(command));
+  calls_.Add(call::Mci{std::string(command)});
   MciReply reply = responder ? responder(command) : MciReply{263, {}};
   if (reply.code != 0 || answerCapacity == 0) reply.answer.clear();
   if (answerCapacity > 0 && reply.answer.size() > answerCapacity - 1) {
@@ -100,16 +50,22 @@ MciReply HeadlessMedia::SendCommand(std::string_view command, std::size_t answer
 }
 
 std::string HeadlessMedia::ErrorText(std::uint32_t code) {
+  calls_.Add(call::MciErrorText{code});
   return "error " + std::to_string(code);
 }
 
 bool HeadlessMedia::PlayLoopingSound(std::string_view path) {
-  calls_.push_back("PlayLoopingSound " + std::string(path));
+  calls_.Add(call::PlayLoopingSound{std::string(path)});
   return waveDevices > 0;
 }
 
 void HeadlessMedia::StopSound() {
-  calls_.push_back("StopSound");
+  calls_.Add(call::StopSound{});
+}
+
+int HeadlessMedia::WaveOutputDeviceCount() {
+  calls_.Add(call::WaveDeviceCount{});
+  return waveDevices;
 }
 
 HeadlessPlatform::HeadlessPlatform(PixelSize screen)
@@ -127,15 +83,35 @@ void HeadlessPlatform::SetFolders(std::filesystem::path program, std::filesystem
 NativeHandle HeadlessPlatform::AddForeignWindow(std::string title, PixelRect area) {
   const NativeHandle handle = nextHandle_++;
   foreign_[handle] = {std::move(title), area};
+  Raised(handle);
   return handle;
 }
 
 void HeadlessPlatform::RemoveForeignWindow(NativeHandle window) {
   foreign_.erase(window);
+  std::erase(stacking_, window);
   // Our windows living inside it go with it, as they would on a real desktop.
   for (auto& ours : windows_) {
-    if (ours->ParentWindow() == window) ours->Events().Destroyed();
+    if (ours->ParentWindow() == window) ours->Destroy();
   }
+}
+
+void HeadlessPlatform::Raise(NativeHandle window) {
+  Raised(window);
+}
+
+void HeadlessPlatform::Raised(NativeHandle window) {
+  std::erase(stacking_, window);
+  stacking_.insert(stacking_.begin(), window);
+}
+
+void HeadlessPlatform::MovePointer(PixelPoint screenPoint, int buttons) {
+  pointer_ = screenPoint;
+  const auto under = WindowAt(screenPoint);
+  if (under.kind != WindowAtPoint::Kind::Ours) return;
+  HeadlessWindow* window = WindowOf(under.window);
+  window->MouseMove(buttons, 0, screenPoint.x - window->Placement().x,
+                    screenPoint.y - window->Placement().y);
 }
 
 void HeadlessPlatform::Advance(LoopClient& client, std::int64_t milliseconds) {
@@ -150,8 +126,13 @@ void HeadlessPlatform::Advance(LoopClient& client, std::int64_t milliseconds) {
 }
 
 void HeadlessPlatform::RunEventLoop(LoopClient& client) {
-  calls.push_back("RunEventLoop");
-  Advance(client, runBudget_);
+  calls.Add(call::RunEventLoop{});
+  while (!client.Ended() && !script_.empty()) {
+    const std::function<void()> step = std::move(script_.front());
+    script_.pop_front();
+    step();
+  }
+  if (!client.Ended()) Advance(client, runBudget_);
 }
 
 HeadlessWindow* HeadlessPlatform::WindowTitled(std::string_view title) const {
@@ -162,8 +143,30 @@ HeadlessWindow* HeadlessPlatform::WindowTitled(std::string_view title) const {
   return nullptr;
 }
 
+HeadlessWindow* HeadlessPlatform::WindowOf(NativeHandle handle) const {
+  for (const auto& window : windows_) {
+    if (window->Handle() == handle) return window.get();
+  }
+  return nullptr;
+}
+
+PixelSize HeadlessPlatform::ScreenSize() {
+  calls.Add(call::ScreenSize{});
+  return screen_;
+}
+
+int HeadlessPlatform::TwipsPerPixelX() {
+  calls.Add(call::TwipsPerPixel{});
+  return 15;
+}
+
+int HeadlessPlatform::TwipsPerPixelY() {
+  calls.Add(call::TwipsPerPixel{});
+  return 15;
+}
+
 PixelBuffer HeadlessPlatform::CopyDesktop(PixelRect area) {
-  calls.push_back("CopyDesktop " + RectText(area));
+  calls.Add(call::CopyDesktop{area});
   PixelBuffer copy{area.width, area.height, {}};
   copy.pixels.assign(static_cast<std::size_t>(std::max(area.width, 0)) * std::max(area.height, 0),
                      0);
@@ -182,39 +185,117 @@ PixelBuffer HeadlessPlatform::CopyDesktop(PixelRect area) {
 
 std::unique_ptr<NativeWindow> HeadlessPlatform::CreateNativeWindow(const WindowSpec& spec,
                                                                    WindowEvents& events) {
-  calls.push_back("CreateWindow " + spec.title);
-  windows_.push_back(std::make_unique<HeadlessWindow>(*this, nextHandle_++, spec, events));
+  const NativeHandle handle = nextHandle_++;
+  calls.Add(call::CreateWindow{handle, spec.title, spec.role, spec.placement, spec.parent});
+  windows_.push_back(std::make_unique<HeadlessWindow>(*this, handle, spec, events));
   return std::make_unique<WindowProxy>(*windows_.back());
 }
 
 bool HeadlessPlatform::TopLevelWindowExists(std::string_view title) {
-  calls.push_back("FindWindow " + std::string(title));
+  calls.Add(call::FindWindow{std::string(title)});
   for (const auto& [handle, window] : foreign_) {
     if (window.title == title) return true;
   }
   for (const auto& window : windows_) {
-    if (window->ParentWindow() == 0 && window->Spec().title == title) return true;
+    if (!window->Released() && window->ParentWindow() == 0 && window->Spec().title == title)
+      return true;
   }
   return false;
 }
 
 std::optional<PixelRect> HeadlessPlatform::WindowRect(NativeHandle window) {
+  calls.Add(call::WindowRect{window});
   if (auto found = foreign_.find(window); found != foreign_.end()) return found->second.area;
-  for (const auto& ours : windows_) {
-    if (ours->Handle() == window) return ours->Placement();
-  }
+  if (const HeadlessWindow* ours = WindowOf(window); ours && !ours->Released())
+    return ours->Placement();
   return std::nullopt;
+}
+
+std::optional<PixelPoint> HeadlessPlatform::PointerPosition() {
+  calls.Add(call::PointerPosition{});
+  return pointer_;
+}
+
+WindowAtPoint HeadlessPlatform::WindowAt(PixelPoint screenPoint) {
+  calls.Add(call::WindowAt{screenPoint});
+  for (NativeHandle handle : stacking_) {
+    if (auto found = foreign_.find(handle); found != foreign_.end()) {
+      if (Contains(found->second.area, screenPoint))
+        return {WindowAtPoint::Kind::Foreign, handle};
+      continue;
+    }
+    // Our windows inside a foreign one count as that window's part.
+    const HeadlessWindow* ours = WindowOf(handle);
+    if (ours && ours->Visible() && ours->ParentWindow() == 0 &&
+        Contains(ours->Placement(), screenPoint))
+      return {WindowAtPoint::Kind::Ours, handle};
+  }
+  return {};
+}
+
+std::unique_ptr<NativeFont> HeadlessPlatform::OpenFont(const FontSpec& spec) {
+  calls.Add(call::OpenFont{spec});
+  return std::make_unique<HeadlessFont>(spec);
+}
+
+std::optional<Pixel> HeadlessPlatform::SystemColour(int index) {
+  calls.Add(call::SystemColour{index});
+  return ClassicSystemColour(index);
+}
+
+std::optional<Pixel> HeadlessPlatform::ChooseColour(const ColourChooserRequest& request) {
+  calls.Add(call::ChooseColour{request.owner, request.presets});
+  if (colourAnswers.empty()) return std::nullopt;
+  const std::optional<Pixel> answer = colourAnswers.front();
+  colourAnswers.pop_front();
+  return answer;
+}
+
+std::optional<std::string> HeadlessPlatform::ChooseOpenFile(const OpenFileRequest& request) {
+  calls.Add(call::ChooseOpenFile{request.owner, request.title, request.filterDescription,
+                                 request.filterPatterns});
+  if (fileAnswers.empty()) return std::nullopt;
+  std::optional<std::string> answer = std::move(fileAnswers.front());
+  fileAnswers.pop_front();
+  return answer;
+}
+
+void HeadlessPlatform::OpenAddress(std::string_view address) {
+  calls.Add(call::OpenAddress{std::string(address)});
+}
+
+void HeadlessPlatform::AnimateZoom(PixelRect from, PixelRect to) {
+  calls.Add(call::AnimateZoom{from, to});
 }
 
 int HeadlessPlatform::ShowCursor(bool show) {
   cursorCount_ += show ? 1 : -1;
-  calls.push_back(std::string("ShowCursor(") + (show ? "1" : "0") + ") -> " +
-                  std::to_string(cursorCount_));
+  calls.Add(call::ShowCursor{show, cursorCount_});
   return cursorCount_;
 }
 
 void HeadlessPlatform::ReArmScreenSaver() {
-  calls.push_back("ReArmScreenSaver");
+  calls.Add(call::ReArmScreenSaver{});
+}
+
+std::int64_t HeadlessPlatform::NowMs() {
+  calls.Add(call::NowMs{});
+  return now_;
+}
+
+double HeadlessPlatform::SecondsSinceMidnight() {
+  calls.Add(call::TimeOfDay{});
+  return timeOfDay_ + static_cast<double>(now_) / 1000.0;
+}
+
+std::filesystem::path HeadlessPlatform::ProgramFolder() {
+  calls.Add(call::ProgramFolder{});
+  return programFolder_;
+}
+
+std::filesystem::path HeadlessPlatform::UserSettingsFolder() {
+  calls.Add(call::UserSettingsFolder{});
+  return userFolder_;
 }
 
 PixelBuffer NeutralDesktop(PixelSize size) {

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "app/program.h"
+#include "app/record.h"
+#include "platform/native.h"
 #include "platform/win32/command_line.h"
 #include "platform/win32/wide_text.h"
 
@@ -24,10 +26,7 @@ void UseParentConsole() {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   UseParentConsole();
-  const std::wstring_view arguments = kel::platform::win32::ArgumentText(GetCommandLineW());
-  try {
-    return kel::app::RunProgram(kel::platform::win32::Narrow(arguments));
-  } catch (...) {
-    return 1;  // nothing is ever shown to the user
-  }
+  return kel::app::RunProgram(
+      [] { return kel::platform::win32::Narrow(kel::platform::win32::ArgumentText(GetCommandLineW())); },
+      {&kel::platform::CreateNativePlatform, &kel::app::RecordRun});
 }

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "app/program.h"
+#include "app/record.h"
+#include "platform/native.h"
 
 namespace {
 
@@ -44,12 +46,8 @@ std::string ArgumentText(std::span<char* const> arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  try {
-    const std::span<char* const> arguments(argv + 1,
-                                           static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
-    return kel::app::RunProgram(ArgumentText(arguments));
-  } catch (...) {
-    // Nothing is shown to the user and nothing escapes the program.
-    return 0;
-  }
+  const std::span<char* const> arguments(argv + 1,
+                                         static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
+  return kel::app::RunProgram([&] { return ArgumentText(arguments); },
+                              {&kel::platform::CreateNativePlatform, &kel::app::RecordRun});
 }

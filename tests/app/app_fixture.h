@@ -10,15 +10,15 @@
 #include "app/vostrel_b.h"
 #include "forms/runtime.h"
 #include "platform/headless/headless_platform.h"
+#include "tests/test_folder.h"
 
 namespace kel::app {
 
+namespace call = platform::headless::call;
+
 class AppTest : public ::testing::Test {
  protected:
-  AppTest() {
-    folder = std::filesystem::temp_directory_path() / "kelvadrin-app-test";
-    os.SetFolders(folder, folder / "user");
-  }
+  AppTest() : folder(scratch.Path()) { os.SetFolders(folder, folder / "user"); }
 
   void Start(std::string_view argumentText) {
     module.reset();  // the old run's forms go before the runtime they live in
@@ -27,14 +27,16 @@ class AppTest : public ::testing::Test {
     StartProgram(*module, argumentText);
   }
 
-  bool Called(std::string_view call) const {
-    return std::find(os.calls.begin(), os.calls.end(), call) != os.calls.end();
+  template <typename Call>
+  bool Called(const Call& call) const {
+    return os.calls.Made(call);
   }
   bool Shown(std::string_view title) const {
     const auto* window = os.WindowTitled(title);
     return window && window->Visible();
   }
 
+  kel::testing::TestFolder scratch;
   std::filesystem::path folder;
   platform::headless::HeadlessPlatform os;
   std::unique_ptr<forms::Runtime> runtime;

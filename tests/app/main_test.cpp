@@ -27,7 +27,7 @@ TEST_P(MainOutcomes, EachArgumentOpensItsWindowOrEndsTheProgram) {
   Start(outcome.argumentText);
   EXPECT_EQ(Shown("Form1"), outcome.display);
   EXPECT_EQ(runtime->Ended(), !outcome.display);
-  EXPECT_EQ(Called("ProgramFolder"), outcome.settingsRead);
+  EXPECT_EQ(Called(call::ProgramFolder{}), outcome.settingsRead);
   // The pointer is hidden on the display path only.
   EXPECT_EQ(os.CursorCount(), outcome.display ? -1 : 0);
   EXPECT_EQ(module->CursorCount, outcome.display ? -1 : 0);
@@ -47,13 +47,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AppTest, AnOpenSettingsDialogOrMainWindowRefusesEveryStart) {
   for (const char* title : {"<Kelvadrin>", "Vostrel_Main"}) {
     for (const char* argumentText : {"/s", "/c", "/p 4096", ""}) {
-      os.calls.clear();
+      os.calls.Clear();
       const auto window = os.AddForeignWindow(title, {0, 0, 400, 300});
       Start(argumentText);
       EXPECT_TRUE(runtime->Ended()) << title << " " << argumentText;
-      EXPECT_TRUE(Called("FindWindow Vostrel_Main"));
-      EXPECT_TRUE(Called("FindWindow <Kelvadrin>"));
-      EXPECT_FALSE(Called("ProgramFolder"));
+      EXPECT_TRUE(Called(call::FindWindow{"Vostrel_Main"}));
+      EXPECT_TRUE(Called(call::FindWindow{"<Kelvadrin>"}));
+      EXPECT_FALSE(Called(call::ProgramFolder{}));
       EXPECT_TRUE(os.Windows().empty());
       EXPECT_EQ(os.CursorCount(), 0);
       os.RemoveForeignWindow(window);

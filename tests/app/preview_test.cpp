@@ -8,7 +8,7 @@ namespace {
 TEST_F(AppTest, ThePreviewFillsTheHostWithThePictureAndReadsNoSettings) {
   const auto host = os.AddForeignWindow("Control Panel preview", {300, 200, 152, 112});
   for (const char* prefix : {"/p ", "/P ", "/p:"}) {
-    os.calls.clear();
+    os.calls.Clear();
     Start(std::string(prefix) + std::to_string(host));
     ASSERT_FALSE(runtime->Ended()) << prefix;
     Vostrel_R& preview = module->Preview();
@@ -19,7 +19,7 @@ TEST_F(AppTest, ThePreviewFillsTheHostWithThePictureAndReadsNoSettings) {
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->Visible());
     EXPECT_EQ(window->ParentWindow(), host);
-    EXPECT_FALSE(Called("ProgramFolder"));
+    EXPECT_FALSE(Called(call::ProgramFolder{}));
     EXPECT_EQ(os.CursorCount(), 0);
     EXPECT_FALSE(os.FakeMedia().responder);
     // Edge to edge: what the host shows is the preview picture itself.
@@ -33,7 +33,7 @@ TEST_F(AppTest, ThePreviewFollowsItsHostAndEndsWithIt) {
   const auto host = os.AddForeignWindow("host", {0, 0, 152, 112});
   Start("/p " + std::to_string(host));
   auto* window = os.WindowTitled("Preview Window");
-  window->Events().Resized({304, 224});
+  window->Resize({304, 224});
   EXPECT_EQ(module->Preview().Img_Prev.Area(), (platform::PixelRect{0, 0, 304, 224}));
   EXPECT_EQ(window->Shown().width, 304);
   EXPECT_FALSE(runtime->Ended());

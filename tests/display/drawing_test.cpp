@@ -1,5 +1,5 @@
 #include "display_fixture.h"
-#include "forms/colour.h"
+#include "forms/runtime.h"
 
 namespace kel::display {
 namespace {
@@ -32,7 +32,7 @@ TEST_F(DrawingTest, OverAnyBackgroundTheSkeletonShowsItsOwnColoursAndNothingElse
   for (std::int32_t colour : {0x000000, 0xFFFFFF, 0x3366CC, 0x00FF00}) {
     settings.BackColor = colour;
     form->Display.SetBackColor(colour);
-    const platform::Pixel background = forms::PixelFromColour(colour);
+    const platform::Pixel background = runtime->ColourOf(colour);
     for (const std::int16_t frame : {std::int16_t{1}, std::int16_t{12}, std::int16_t{25}}) {
       const forms::Surface drawn = DrawLeader(kRightward, 300, 200, frame);
       const forms::Surface& master = *form->Sprites.Master[frame];
@@ -66,7 +66,7 @@ TEST_F(DrawingTest, AnUpwardSkeletonIsTheHalfTurnOfADownwardOne) {
 TEST_F(DrawingTest, EachStepRestoresWhereTheSkeletonsWere) {
   DrawLeader(kRightward, 300, 200, 3);
   form->Timer3_Timer();  // moved 8 pixels on; the old place is background again where uncovered
-  const platform::Pixel background = forms::PixelFromColour(settings.BackColor);
+  const platform::Pixel background = runtime->ColourOf(settings.BackColor);
   for (int y = 200; y < 400; ++y)
     for (int x = 300; x < 308; ++x) ASSERT_EQ(form->Display.Image().At(x, y), background);
 }

@@ -8,17 +8,20 @@ class EndRunTest : public DisplayTest {
   void SetUp() override {
     cursorCount = os.ShowCursor(false);  // as the start-up code hides it
     Load();
-    os.calls.clear();
+    os.calls.Clear();
   }
-  platform::WindowEvents& Events() { return os.WindowTitled("Form1")->Events(); }
+  platform::headless::HeadlessWindow& Events() { return *os.WindowTitled("Form1"); }
 };
 
 TEST_F(EndRunTest, AKeyPutsThePointerBackReArmsTheSwitchAndEndsTheProgram) {
   Events().KeyDown(16, 1);  // a lone Shift counts
   EXPECT_TRUE(runtime->Ended());
-  const std::vector<std::string> expected = {"ShowCursor(1) -> 0", "ReArmScreenSaver",
-                                             "Hide Form1"};
-  EXPECT_EQ(os.calls, expected);
+  namespace call = platform::headless::call;
+  const std::vector<platform::headless::Call> expected = {
+      call::ShowCursor{true, 0}, call::ReArmScreenSaver{}, call::Hide{form->hWnd()}};
+  EXPECT_EQ((os.calls.Only<call::ShowCursor, call::ReArmScreenSaver, call::Hide, call::Mci,
+                           call::StopSound>()),
+            expected);
   EXPECT_EQ(cursorCount, 0);
   EXPECT_EQ(os.CursorCount(), 0);
 }
@@ -35,9 +38,9 @@ TEST_F(EndRunTest, AClickOnTheDisplayEndsTheRunAndMotionDoesNot) {
 
 TEST_F(EndRunTest, NoTimerRunsAfterTheEnd) {
   Events().KeyDown(65, 0);
-  os.calls.clear();
+  os.calls.Clear();
   os.Advance(*runtime, 1000);
-  EXPECT_TRUE(os.calls.empty());
+  EXPECT_TRUE(os.calls.All().empty());
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "forms/colour.h"
 #include "forms/picture.h"
 #include "settings/settings_file.h"
 

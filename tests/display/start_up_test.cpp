@@ -46,10 +46,12 @@ TEST_F(DisplayTest, LoadCoversTheScreenShowsTopmostAndStartsOnlyTheMarch) {
   EXPECT_TRUE(window->Topmost());
   EXPECT_EQ(window->Spec().role, platform::WindowRole::FullScreenDisplay);
   // The desktop was copied before the window showed, and the window shows the copy.
-  const auto& calls = os.calls;
-  const auto copied = std::find(calls.begin(), calls.end(), "CopyDesktop 0,0,1024,768");
-  const auto shown = std::find(calls.begin(), calls.end(), "Show Form1");
-  EXPECT_LT(copied, shown);
+  namespace call = platform::headless::call;
+  const std::vector<platform::headless::Call> order =
+      os.calls.Only<call::CopyDesktop, call::Show>();
+  const std::vector<platform::headless::Call> expected = {
+      call::CopyDesktop{{0, 0, 1024, 768}}, call::Show{window->Handle()}};
+  EXPECT_EQ(order, expected);
   EXPECT_EQ(window->Shown().pixels[5 * 1024 + 7], 0xFFFFFFu);
   EXPECT_EQ(window->Shown().pixels[0], 0x336699u);
 
@@ -67,7 +69,7 @@ TEST_F(DisplayTest, AColourBackgroundIsTheColourWithRedInTheLowByte) {
   Vostrel_S& display = Load();
   display.Timer3_Timer();
   EXPECT_EQ(os.WindowTitled("Form1")->Shown().pixels[0], 0xFF0000u);
-  EXPECT_EQ(std::count(os.calls.begin(), os.calls.end(), "CopyDesktop 0,0,1024,768"), 0);
+  EXPECT_TRUE(os.calls.Of<platform::headless::call::CopyDesktop>().empty());
 }
 
 TEST_F(DisplayTest, MarchIntervalZeroPutsTheWholeColumnOnOneSpot) {

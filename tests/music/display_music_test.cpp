@@ -19,20 +19,20 @@ class DisplayMusicTest : public DisplayTest {
     form.reset();
     runtime.reset();
     cursorCount = os.ShowCursor(false);
-    os.calls.clear();
+    os.calls.Clear();
     return Load();
   }
 
   // The media calls among everything the platform saw, since the last look.
   Strings TakeMediaCalls() {
+    namespace call = platform::headless::call;
     Strings media;
-    for (const std::string& call : os.calls) {
-      if (call.starts_with("mci ") || call.starts_with("PlayLoopingSound") || call == "StopSound" ||
-          call == "ReArmScreenSaver" || call.starts_with("ShowCursor")) {
-        media.push_back(call);
-      }
+    for (const platform::headless::Call& each :
+         os.calls.Only<call::Mci, call::PlayLoopingSound, call::StopSound, call::ReArmScreenSaver,
+                       call::ShowCursor>()) {
+      media.push_back(platform::headless::Describe(each));
     }
-    os.calls.clear();
+    os.calls.Clear();
     return media;
   }
 
@@ -49,7 +49,7 @@ class DisplayMusicTest : public DisplayTest {
   void PressAKey() {
     const auto& windows = os.Windows();
     for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
-      if ((*window)->Spec().title == "Form1") return (*window)->Events().KeyDown(65, 0);
+      if ((*window)->Spec().title == "Form1") return (*window)->KeyDown(65, 0);
     }
     FAIL() << "no display window";
   }

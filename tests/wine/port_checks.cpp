@@ -16,7 +16,9 @@
 #include <string_view>
 
 #include "app/program.h"
+#include "app/record.h"
 #include "music/vostrel_bgm.h"
+#include "platform/native.h"
 #include "platform/win32/command_line.h"
 #include "platform/win32/winmm_multimedia.h"
 #include "settings/settings.h"
@@ -107,7 +109,8 @@ int CheckPreview(int x, int y, int width, int height, int lifetime) {
   UpdateWindow(host);
   SetTimer(host, 1, static_cast<UINT>(lifetime), nullptr);
   const std::string arguments = "/p " + std::to_string(reinterpret_cast<std::uintptr_t>(host));
-  const int status = kel::app::RunProgram(arguments);
+  const int status = kel::app::RunProgram(
+      [&] { return arguments; }, {&kel::platform::CreateNativePlatform, &kel::app::RecordRun});
   std::printf("preview ended %d, host %s\n", status, IsWindow(host) ? "alive" : "gone");
   return status;
 }
