@@ -165,7 +165,7 @@ void ComboBox::Pick(int index) {
   caret_ = text_.size();
   Invalidate();
   if (changed && Change) Change();
-  OnClick();
+  Control::OnClick();
 }
 
 bool ComboBox::DroppedDown() const {

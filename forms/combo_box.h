@@ -70,6 +70,8 @@ class ComboBox : public Control {
   void OnMouseMove(int buttons, int shift, int x, int y) override;
   void OnMouseUp(MouseButton button, int shift, int x, int y) override;
   void OnKeyDown(int keyCode, int shift) override;
+  // Click runs when an entry is picked, not for any press and release.
+  void OnClick() override {}
   void OnCharTyped(std::string_view utf8) override;
   void OnGotFocus() override;
   void OnLostFocus() override;

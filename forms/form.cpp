@@ -181,11 +181,10 @@ void Form::Focus(Control* control) {
 }
 
 Control* Form::ControlUnderPointer() {
-  return pointerInside_ ? ControlAt(pointer_.x, pointer_.y) : nullptr;
+  return pointerSeen_ ? ControlAt(pointer_.x, pointer_.y) : nullptr;
 }
 
 void Form::PointerLeft() {
-  pointerInside_ = false;
   Hover(nullptr);
 }
 
@@ -283,13 +282,14 @@ void Form::CharTyped(std::string_view utf8) {
 void Form::MouseDown(platform::MouseButton button, int shift, int x, int y) {
   Dispatch([&] {
     pointer_ = {x, y};
-    pointerInside_ = true;
+    pointerSeen_ = true;
     if (popup_ && !Contains(popup_->AreaInForm(), x, y)) {
       // A press outside an open popup only closes it.
       ClosePopup();
       return;
     }
     Control* target = MouseTarget(ControlAt(x, y));
+    Hover(target);
     if (!pressed_) {
       if (!target->ShownAndEnabled()) return;
       // A click focuses the control before it hears of the press.
@@ -322,7 +322,7 @@ void Form::MouseUp(platform::MouseButton button, int shift, int x, int y) {
 void Form::MouseMove(int buttons, int shift, int x, int y) {
   Dispatch([&] {
     pointer_ = {x, y};
-    pointerInside_ = true;
+    pointerSeen_ = true;
     Control* under = ControlAt(x, y);
     Control* target = MouseTarget(under);
     Hover(target);

@@ -63,9 +63,9 @@ class Form : public Control, public platform::WindowEvents {
   // The controls Tab cycles through, in order.
   std::vector<Control*> TabOrder();
   void Focus(Control* control);
-  // The control under the pointer as the form last saw it, nullptr when the pointer is off it.
+  // The control under the pointer where the form last saw it (nullptr before it saw it at all).
   Control* ControlUnderPointer();
-  // The pointer is no longer over the form (the runtime learnt it from the seam).
+  // The pointer is not over the form now (the runtime learnt it from the seam).
   void PointerLeft();
   // A control going away or hidden or disabled: the form stops pointing at it.
   void Forget(Control& control);
@@ -124,7 +124,7 @@ class Form : public Control, public platform::WindowEvents {
   Control* focused_ = nullptr;
   Control* hovered_ = nullptr;
   platform::PixelPoint pointer_;
-  bool pointerInside_ = false;
+  bool pointerSeen_ = false;
   PointerShape shownPointer_ = PointerShape::Arrow;
   Control* popup_ = nullptr;
   std::function<void()> closePopup_;

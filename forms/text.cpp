@@ -32,9 +32,10 @@ void BreakParagraph(const platform::NativeFont& font, std::string_view text, int
     std::size_t lastBlank = std::string_view::npos;
     for (std::size_t next = NextCharacter(text, 0); next <= text.size();
          next = NextCharacter(text, next)) {
+      // A blank right after text that fits is a place to break, whether or not it fits itself.
+      if (text[next - 1] == ' ' && fits == next - 1) lastBlank = next - 1;
       if (font.MeasureText(text.substr(0, next)) > width) break;
       fits = next;
-      if (text[next - 1] == ' ') lastBlank = next - 1;
       if (next == text.size()) break;
     }
     std::size_t end = lastBlank != std::string_view::npos && lastBlank > 0 ? lastBlank : fits;
