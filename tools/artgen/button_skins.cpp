@@ -16,7 +16,8 @@ namespace {
 constexpr int kWidth = 64, kHeight = 25;
 constexpr std::uint32_t kDialogBeige = 0xECE9D8;
 constexpr std::uint32_t kFrameBlue = 0x003C74;
-constexpr double kCornerRadius = 4.0;
+// Corners stay inside the 4 x 4 pieces that are copied unstretched.
+constexpr double kCornerReach = 4.0;
 
 // The side edges are stretched from rows 4 to 20; a rim that runs vertically has its top
 // colour on the first of those rows and its bottom colour on the last, and passes through the
@@ -92,10 +93,11 @@ RingHit ringAt(double px, double py, int inset) {
   const double fromLeft = px - inset, fromRight = kWidth - inset - px;
   const double fromTop = py - inset, fromBottom = kHeight - inset - py;
   const double qx = std::min(fromLeft, fromRight), qy = std::min(fromTop, fromBottom);
+  const double radius = kCornerReach - inset;
   double depth = std::min(qx, qy);
-  if (qx < kCornerRadius && qy < kCornerRadius) {
-    const double dx = kCornerRadius - qx, dy = kCornerRadius - qy;
-    depth = kCornerRadius - std::sqrt(dx * dx + dy * dy);
+  if (qx < radius && qy < radius) {
+    const double dx = radius - qx, dy = radius - qy;
+    depth = radius - std::sqrt(dx * dx + dy * dy);
   }
   return {depth < 0 ? -1 : static_cast<int>(depth), qx < qy};
 }
