@@ -119,27 +119,14 @@ Shade sideColour(const Skin& skin, int ringIndex, bool vertical, int x, int y) {
 
 Image drawSkin(const Skin& skin) {
   constexpr int kSamples = 8;  // per pixel and axis, for the rounded corners
-  Image image(kWidth, kHeight, 3);
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      ShadeSum sum;
-      for (int j = 0; j < kSamples; ++j) {
-        for (int i = 0; i < kSamples; ++i) {
-          const RingHit hit =
-              ringAt(x + (i + 0.5) / kSamples, y + (j + 0.5) / kSamples, skin.inset);
-          if (hit.ring < 0) {
-            sum.add(shadeOf(kDialogBeige));
-          } else if (hit.ring >= static_cast<int>(skin.rings.size()) || !skin.rings[hit.ring]) {
-            sum.add(shadeOf(skin.middle));
-          } else {
-            sum.add(sideColour(skin, hit.ring, hit.vertical, x, y));
-          }
-        }
-      }
-      putShade(image, x, y, sum.average());
+  return supersampled(kWidth, kHeight, kSamples, [&](int x, int y, double px, double py) {
+    const RingHit hit = ringAt(px, py, skin.inset);
+    if (hit.ring < 0) return shadeOf(kDialogBeige);
+    if (hit.ring >= static_cast<int>(skin.rings.size()) || !skin.rings[hit.ring]) {
+      return shadeOf(skin.middle);
     }
-  }
-  return image;
+    return sideColour(skin, hit.ring, hit.vertical, x, y);
+  });
 }
 
 }  // namespace

@@ -81,20 +81,9 @@ Shade markSample(double px, double py, bool selected, Shade panel) {
 Image optionMark(bool selected, Shade panel) {
   constexpr int kSamples = 16;
   constexpr double kCentre = kMarkSize / 2.0;
-  Image image(kMarkSize, kMarkSize, 3);
-  for (int y = 0; y < kMarkSize; ++y) {
-    for (int x = 0; x < kMarkSize; ++x) {
-      ShadeSum sum;
-      for (int j = 0; j < kSamples; ++j) {
-        for (int i = 0; i < kSamples; ++i) {
-          sum.add(markSample(x + (i + 0.5) / kSamples - kCentre, y + (j + 0.5) / kSamples - kCentre,
-                             selected, panel));
-        }
-      }
-      putShade(image, x, y, sum.average());
-    }
-  }
-  return image;
+  return supersampled(kMarkSize, kMarkSize, kSamples, [&](int, int, double px, double py) {
+    return markSample(px - kCentre, py - kCentre, selected, panel);
+  });
 }
 
 }  // namespace

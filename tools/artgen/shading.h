@@ -50,6 +50,25 @@ inline void putShade(Image& image, int x, int y, Shade c) {
   p[2] = channel(c.b);
 }
 
+// A picture whose every pixel (x, y) is the average of samples x samples evenly spread points
+// (px, py) inside it, each shaded by shadeAt(x, y, px, py): smooth edges for curved shapes.
+template <class ShadeAt>
+Image supersampled(int width, int height, int samples, ShadeAt shadeAt) {
+  Image image(width, height, 3);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      ShadeSum sum;
+      for (int j = 0; j < samples; ++j) {
+        for (int i = 0; i < samples; ++i) {
+          sum.add(shadeAt(x, y, x + (i + 0.5) / samples, y + (j + 0.5) / samples));
+        }
+      }
+      putShade(image, x, y, sum.average());
+    }
+  }
+  return image;
+}
+
 // A well-mixed 64-bit hash (splitmix64's finaliser).
 constexpr std::uint64_t mixBits(std::uint64_t z) {
   z += 0x9E3779B97F4A7C15ULL;
