@@ -110,11 +110,12 @@ Shade sideColour(const Skin& skin, int ringIndex, bool vertical, int x, int y) {
   if (!run || ringIndex + skin.inset < run->firstRing || ringIndex + skin.inset > run->lastRing) {
     return own;
   }
-  const double half = kRunMiddle - kRunTop;
   if (y <= kRunMiddle) {
-    return mix(shadeOf(run->top), own, std::clamp((y - kRunTop) / half, 0.0, 1.0));
+    const double t = double(y - kRunTop) / (kRunMiddle - kRunTop);
+    return mix(shadeOf(run->top), own, std::clamp(t, 0.0, 1.0));
   }
-  return mix(own, shadeOf(run->bottom), std::clamp((y - kRunMiddle) / half, 0.0, 1.0));
+  const double t = double(y - kRunMiddle) / (kRunBottom - kRunMiddle);
+  return mix(own, shadeOf(run->bottom), std::clamp(t, 0.0, 1.0));
 }
 
 Image drawSkin(const Skin& skin) {
