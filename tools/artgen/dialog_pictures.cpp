@@ -1,4 +1,5 @@
 // The option panels' brushed-silver strip and the round option marks that sit on it.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -65,17 +66,15 @@ Shade markSample(double px, double py, bool selected, Shade panel) {
   if (r > 6.5) {
     return std::sqrt(sx * sx + sy * sy) <= 6.6 ? mix(panel, Shade{90, 92, 100}, 0.45) : panel;
   }
-  if (r > 5.5) return shadeOf(0x1C5180);  // the rim, in the buttons' frame blue
+  if (r > 5.5) return shadeOf(0x1C5180);  // a dark blue rim, akin to the buttons' frame
   // A sunken white face: shaded at the upper left, bright at the lower right.
   const double t = std::clamp((px + py + 7.0) / 14.0, 0.0, 1.0);
-  Shade face = mix(shadeOf(0xD4D2C8), shadeOf(0xFFFFFF), t);
-  if (!selected) return face;
-  const double dx = px + 0.7, dy = py + 0.7;  // highlight toward the light
-  if (r <= 3.2) {
-    const double d = std::sqrt(dx * dx + dy * dy) / 3.7;
-    face = mix(shadeOf(0xFFA070), shadeOf(0xC83200), std::clamp(d, 0.0, 1.0));
-  }
-  return face;
+  const Shade face = mix(shadeOf(0xD4D2C8), shadeOf(0xFFFFFF), t);
+  if (!selected || r > 3.2) return face;
+  // The red-orange dot, lit from the upper left.
+  const double dx = px + 0.7, dy = py + 0.7;
+  const double d = std::sqrt(dx * dx + dy * dy) / 3.7;
+  return mix(shadeOf(0xFFA070), shadeOf(0xC83200), std::clamp(d, 0.0, 1.0));
 }
 
 Image optionMark(bool selected, Shade panel) {
