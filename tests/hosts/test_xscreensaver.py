@@ -1,12 +1,15 @@
 """XScreenSaver runs kelvadrin as its only module: activation starts the march in its window,
-deactivation or a key ends it, and nothing of ours is left running or playing."""
+deactivation or a key ends it, and nothing of ours is left running or playing. Its settings
+program shows the march in its preview."""
 
 import os
+import re
 import subprocess
 
-from host_session import HostSession, run, wait_until
+from host_session import HostSession, is_bone, run, wait_until
 
 LOG = "xscreensaver.log"
+SETTINGS_LOG = "xscreensaver-settings.log"
 
 # Only our module, chosen for every activation; nothing else that would get in the way.
 SETTINGS = """\
@@ -55,17 +58,37 @@ class XScreenSaverHost(HostSession):
         self.assertNoProgramLeft(LOG)
         self.assertSilent()
 
-    def test_settings_preview(self):
-        settings = self.start_host("xscreensaver-settings", log_name="settings.log")
+    def test_the_settings_preview_shows_the_march_in_its_window(self):
+        settings = self.start_host("xscreensaver-settings", log_name=SETTINGS_LOG)
         try:
-            pid = self.wait_for_program("settings.log")
-            print(self.environment_of(pid).get("XSCREENSAVER_WINDOW"), open(f"/proc/{pid}/cmdline").read())
-            import time; time.sleep(3)
-            self.screenshot("xscreensaver-settings")
+            pid = self.wait_for_program(SETTINGS_LOG)
+            window = self.environment_of(pid)["XSCREENSAVER_WINDOW"]
+            x, y, width, height = self.window_area(window)
+            self.assertTrue(
+                wait_until(lambda: self.bones_in(x, y, width, height) > 500, 10, step=0.2),
+                "no skeletons in the preview")
+            # Only the preview is ours to draw in.
+            self.assertEqual(self.bones_in(0, 0, 640, 480), self.bones_in(x, y, width, height),
+                             "skeletons outside the preview")
+            self.screenshot("xscreensaver-settings-preview")
         finally:
             settings.terminate()
             settings.wait(timeout=10)
-        self.assertNoProgramLeft("settings.log")
+        self.assertNoProgramLeft(SETTINGS_LOG)
+
+    def window_area(self, window):
+        info = self.server.run("xwininfo", "-id", window)
+        field = {name: int(re.search(rf"{name}:\s+(-?\d+)", info).group(1))
+                 for name in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")}
+        return (field["Absolute upper-left X"], field["Absolute upper-left Y"], field["Width"],
+                field["Height"])
+
+    def bones_in(self, x, y, width, height):
+        screen = self.server.screenshot()
+        x0, y0 = max(x, 0), max(y, 0)
+        area = screen.crop(x0, y0, min(x + width, screen.width) - x0,
+                           min(y + height, screen.height) - y0)
+        return sum(1 for p in area.pixels if is_bone(p))
 
     def test_a_key_ends_the_run(self):
         self.activate()
