@@ -5,8 +5,9 @@ program shows the march in its preview."""
 import os
 import re
 import subprocess
+import time
 
-from host_session import HostSession, is_bone, run, wait_until
+from host_session import HostSession, run, wait_until
 
 LOG = "xscreensaver.log"
 SETTINGS_LOG = "xscreensaver-settings.log"
@@ -64,13 +65,22 @@ class XScreenSaverHost(HostSession):
             pid = self.wait_for_program(SETTINGS_LOG)
             window = self.environment_of(pid)["XSCREENSAVER_WINDOW"]
             x, y, width, height = self.window_area(window)
+            # Our window is the preview's child, of its size, so X keeps the march inside.
             self.assertTrue(
-                wait_until(lambda: self.bones_in(x, y, width, height) > 500, 10, step=0.2),
-                "no skeletons in the preview")
-            # Only the preview is ours to draw in.
-            self.assertEqual(self.bones_in(0, 0, 640, 480), self.bones_in(x, y, width, height),
-                             "skeletons outside the preview")
-            self.screenshot("xscreensaver-settings-preview")
+                wait_until(lambda: self.server.child_sizes(int(window, 0)) == [f"{width}x{height}"],
+                           5), "no window of ours in the preview")
+            self.assertNotIn("Form1", self.server.top_level_names(), "a full-screen display opened")
+            # The skeletons are full size, so the preview may show none of them for a while.
+            moved = 0
+            previous = self.server.screenshot().crop(x, y, width, height)
+            deadline = time.monotonic() + 20
+            while moved < 300 and time.monotonic() < deadline:
+                time.sleep(0.3)
+                screen = self.screenshot("xscreensaver-settings-preview")
+                current = screen.crop(x, y, width, height)
+                moved += sum(1 for a, b in zip(previous.pixels, current.pixels) if a != b)
+                previous = current
+            self.assertGreaterEqual(moved, 300, "no march in the preview")
         finally:
             settings.terminate()
             settings.wait(timeout=10)
@@ -82,13 +92,6 @@ class XScreenSaverHost(HostSession):
                  for name in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")}
         return (field["Absolute upper-left X"], field["Absolute upper-left Y"], field["Width"],
                 field["Height"])
-
-    def bones_in(self, x, y, width, height):
-        screen = self.server.screenshot()
-        x0, y0 = max(x, 0), max(y, 0)
-        area = screen.crop(x0, y0, min(x + width, screen.width) - x0,
-                           min(y + height, screen.height) - y0)
-        return sum(1 for p in area.pixels if is_bone(p))
 
     def test_a_key_ends_the_run(self):
         self.activate()
