@@ -71,6 +71,13 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Dependencies come from the shared libraries the installed programs link; a folder whose
 # program needs a package no library names (a font, say) appends it to this property.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# A port that draws text through fontconfig asks for the dialog's font, IPAPGothic, by name.
+if(TARGET kelvadrin_port)
+  get_target_property(port_links kelvadrin_port LINK_LIBRARIES)
+  if("${port_links}" MATCHES "Fontconfig")
+    set_property(GLOBAL APPEND PROPERTY KELVADRIN_DEBIAN_DEPENDS fonts-ipafont-gothic)
+  endif()
+endif()
 get_property(extra_depends GLOBAL PROPERTY KELVADRIN_DEBIAN_DEPENDS)
 if(extra_depends)
   list(REMOVE_DUPLICATES extra_depends)
