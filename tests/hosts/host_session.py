@@ -107,6 +107,7 @@ class HostSession(unittest.TestCase):
                                env=cls.server.env, stdout=subprocess.PIPE, text=True)
         cls.hosts.append(bus)
         cls.server.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+        bus.stdout.close()
 
     @classmethod
     def tearDownClass(cls):
