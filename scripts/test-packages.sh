@@ -138,9 +138,11 @@ if [ $# -ge 1 ]; then
   zip=$windows/Kelvadrin-$version-win64.zip
   if [ -f "$zip" ]; then
     pass "$(basename "$zip")"
-    if out=$(python3 - "$zip" "$windows/wine-tested.sha256" "$root/LICENSE" <<'EOF'
-import hashlib, sys, zipfile
+    if out=$(python3 - "$zip" "$windows/wine-tested.sha256" "$root/LICENSE" 2>&1 <<'EOF'
+import hashlib, os, sys, zipfile
 archive, stamp, licence = sys.argv[1:]
+if not os.path.exists(stamp):
+    sys.exit("no Wine test run has passed on this build")
 with zipfile.ZipFile(archive) as z:
     names = sorted(z.namelist())
     if names != ["Kelvadrin.scr", "LICENSE.txt", "README.txt"]:
@@ -154,7 +156,7 @@ with zipfile.ZipFile(archive) as z:
     if b"\r\n" not in z.read("README.txt"):
         sys.exit("README.txt has no Windows line ends")
 EOF
-    2>&1); then
+    ); then
       pass "the zip holds exactly the program the Wine tests ran, the read-me and the licence"
     else
       fail "zip" "$out"
