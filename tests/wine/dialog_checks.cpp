@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <colordlg.h>
+#include <commctrl.h>
 #include <dlgs.h>
 
 #include <cstdio>
@@ -156,9 +157,20 @@ int CheckDialogFont() {
   wchar_t face[LF_FACESIZE] = {};
   GetTextFaceW(dc, LF_FACESIZE, face);
   const int charset = GetTextCharset(dc);
+  // The full name of the font file behind the face, whatever name it answers to.
+  std::wstring fullName;
+  const UINT outlineSize = GetOutlineTextMetricsW(dc, 0, nullptr);
+  if (outlineSize > 0) {
+    std::vector<char> outline(outlineSize);
+    auto* metrics = reinterpret_cast<OUTLINETEXTMETRICW*>(outline.data());
+    if (GetOutlineTextMetricsW(dc, outlineSize, metrics) != 0) {
+      fullName = reinterpret_cast<const wchar_t*>(
+          outline.data() + reinterpret_cast<std::uintptr_t>(metrics->otmpFullName));
+    }
+  }
   SelectObject(dc, previous);
   DeleteDC(dc);
-  std::printf("face %s\n", Narrow(face).c_str());
+  std::printf("face %s\nfont %s\n", Narrow(face).c_str(), Narrow(fullName).c_str());
   checks.Expect(charset == SHIFTJIS_CHARSET, "the font selected has the Shift_JIS character set",
                 "charset " + Text(charset));
 
@@ -386,7 +398,7 @@ namespace {
 
 // What the hook saw of a chooser as it opened, and what it did with it.
 struct ChooserSeen {
-  bool opened = false;
+  HWND dialog = nullptr;
   HWND owner = nullptr;
   bool ownerEnabled = true;
   std::wstring title;
@@ -394,6 +406,8 @@ struct ChooserSeen {
   std::wstring firstFilter;
   bool readOnlyBoxVisible = true;
   std::wstring nameAtOpen;
+  bool listsSong = false;   // "曲 song.mp3", matched by "*.MP3" whatever the case
+  bool listsOther = false;  // "other.txt", which no pattern matches
   bool timedOut = false;
 };
 
@@ -427,31 +441,62 @@ void Answer(HWND dialog) {
   PostMessageW(dialog, WM_COMMAND, answer.ok ? IDOK : IDCANCEL, 0);
 }
 
+// Whether the chooser's list of files holds one whose name starts so.
+bool ListsFile(HWND dialog, const wchar_t* nameStart) {
+  struct Search {
+    const wchar_t* name;
+    bool found;
+  } search{nameStart, false};
+  EnumChildWindows(
+      dialog,
+      [](HWND child, LPARAM data) -> BOOL {
+        auto& wanted = *reinterpret_cast<Search*>(data);
+        wchar_t className[32] = {};
+        GetClassNameW(child, className, 32);
+        if (std::wcscmp(className, L"SysListView32") != 0) return TRUE;
+        LVFINDINFOW find{};
+        find.flags = LVFI_STRING | LVFI_PARTIAL;
+        find.psz = wanted.name;
+        wanted.found = SendMessageW(child, LVM_FINDITEMW, static_cast<WPARAM>(-1),
+                                    reinterpret_cast<LPARAM>(&find)) >= 0;
+        return !wanted.found;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Looks at a chooser once it has filled its controls, then answers it.
+void CALLBACK InspectAndAnswer(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  const HWND dialog = seen.dialog;
+  if (!IsWindow(dialog)) return;
+  seen.owner = GetWindow(dialog, GW_OWNER);
+  seen.ownerEnabled = seen.owner != nullptr && IsWindowEnabled(seen.owner);
+  wchar_t title[256] = {};
+  GetWindowTextW(dialog, title, 256);
+  seen.title = title;
+  const HWND customColours = GetDlgItem(dialog, COLOR_MIX);
+  seen.customColoursButtonEnabled = customColours != nullptr && IsWindowEnabled(customColours);
+  const HWND filters = GetDlgItem(dialog, cmb1);
+  const LRESULT length = filters != nullptr ? SendMessageW(filters, CB_GETLBTEXTLEN, 0, 0) : -1;
+  if (length >= 0) {
+    std::wstring first(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(filters, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(first.data()));
+    first.resize(static_cast<std::size_t>(length));
+    seen.firstFilter = first;
+  }
+  const HWND readOnly = GetDlgItem(dialog, chx1);
+  seen.readOnlyBoxVisible = readOnly != nullptr && IsWindowVisible(readOnly);
+  seen.nameAtOpen = ItemText(dialog, NameFieldOf(dialog));
+  seen.listsSong = ListsFile(dialog, L"曲 song");
+  seen.listsOther = ListsFile(dialog, L"other");
+  Answer(dialog);
+}
+
 LRESULT CALLBACK WatchChoosers(int code, WPARAM w, LPARAM l) {
-  if (code == HCBT_ACTIVATE && !seen.opened && IsChooser(reinterpret_cast<HWND>(w))) {
-    const HWND dialog = reinterpret_cast<HWND>(w);
-    seen.opened = true;
-    seen.owner = GetWindow(dialog, GW_OWNER);
-    seen.ownerEnabled = seen.owner != nullptr && IsWindowEnabled(seen.owner);
-    wchar_t title[256] = {};
-    GetWindowTextW(dialog, title, 256);
-    seen.title = title;
-    const HWND customColours = GetDlgItem(dialog, COLOR_MIX);
-    seen.customColoursButtonEnabled = customColours != nullptr && IsWindowEnabled(customColours);
-    const HWND filters = GetDlgItem(dialog, cmb1);
-    if (filters != nullptr) {
-      const LRESULT length = SendMessageW(filters, CB_GETLBTEXTLEN, 0, 0);
-      if (length >= 0) {
-        std::wstring first(static_cast<std::size_t>(length) + 1, L'\0');
-        SendMessageW(filters, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(first.data()));
-        first.resize(static_cast<std::size_t>(length));
-        seen.firstFilter = first;
-      }
-    }
-    const HWND readOnly = GetDlgItem(dialog, chx1);
-    seen.readOnlyBoxVisible = readOnly != nullptr && IsWindowVisible(readOnly);
-    seen.nameAtOpen = ItemText(dialog, NameFieldOf(dialog));
-    Answer(dialog);
+  if (code == HCBT_ACTIVATE && seen.dialog == nullptr && IsChooser(reinterpret_cast<HWND>(w))) {
+    seen.dialog = reinterpret_cast<HWND>(w);
+    SetTimer(nullptr, 0, 500, InspectAndAnswer);
   }
   return CallNextHookEx(nullptr, code, w, l);
 }
@@ -544,18 +589,28 @@ int CheckChoosers(const char* folder) {
 
   const std::optional<platform::Pixel> cancelledColour =
       WithHook({}, [&] { return platform.ChooseColour(colourRequest); });
-  checks.Expect(seen.opened && !seen.timedOut && !cancelledColour,
+  checks.Expect(seen.dialog != nullptr && !seen.timedOut && !cancelledColour,
                 "a cancelled colour chooser answers nothing");
   checks.Expect(seen.owner == ownerWindow && !seen.ownerEnabled && IsWindowEnabled(ownerWindow),
                 "the colour chooser is modal over its owner");
   checks.Expect(!seen.customColoursButtonEnabled, "the custom-colour editor cannot be opened");
   const std::optional<platform::Pixel> chosenColour =
       WithHook({true, L""}, [&] { return platform.ChooseColour(colourRequest); });
-  checks.Expect(seen.opened && chosenColour.has_value(), "a colour chooser closed with OK answers");
+  checks.Expect(seen.dialog != nullptr && chosenColour.has_value(),
+                "a colour chooser closed with OK answers");
 
+  // The chooser starts in the current folder, where a song and another file lie.
+  const std::wstring songFolder = Widen(folder);
+  const std::wstring song = songFolder + L"\\曲 song.mp3";
+  for (const std::wstring& name : {song, songFolder + L"\\other.txt"}) {
+    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  }
+  SetCurrentDirectoryW(songFolder.c_str());
   const std::optional<std::string> cancelledFile =
       WithHook({}, [&] { return platform.ChooseOpenFile(fileRequest); });
-  checks.Expect(seen.opened && !seen.timedOut && !cancelledFile,
+  checks.Expect(seen.dialog != nullptr && !seen.timedOut && !cancelledFile,
                 "a cancelled file chooser answers nothing");
   checks.Expect(seen.owner == ownerWindow && !seen.ownerEnabled && IsWindowEnabled(ownerWindow),
                 "the file chooser is modal over its owner");
@@ -565,15 +620,72 @@ int CheckChoosers(const char* folder) {
   checks.Expect(!seen.readOnlyBoxVisible && seen.nameAtOpen.empty(),
                 "no read-only box, no name at the start", Narrow(seen.nameAtOpen));
 
-  const std::wstring song = Widen(folder) + L"\\曲 song.mp3";
-  const HANDLE file = CreateFileW(song.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  checks.Expect(seen.listsSong && !seen.listsOther,
+                "the filter shows song.mp3 for *.MP3, and hides other files");
   const std::optional<std::string> chosenFile =
       WithHook({true, song}, [&] { return platform.ChooseOpenFile(fileRequest); });
   checks.Expect(chosenFile == Narrow(song), "a chosen file answers its full path in UTF-8",
                 chosenFile ? *chosenFile : "nothing");
   return checks.Failures();
+}
+
+namespace {
+
+// Blends a mask in black onto a picture, the pen at (penX, baselineY).
+void DrawText(platform::PixelBuffer& picture, const platform::TextMask& mask, int penX,
+              int baselineY) {
+  for (int y = 0; y < mask.height; ++y) {
+    for (int x = 0; x < mask.width; ++x) {
+      const int px = penX + mask.originX + x;
+      const int py = baselineY - mask.baseline + y;
+      if (px < 0 || py < 0 || px >= picture.width || py >= picture.height) continue;
+      const unsigned coverage = mask.coverage[static_cast<std::size_t>(y) * mask.width + x];
+      platform::Pixel& pixel = picture.pixels[static_cast<std::size_t>(py) * picture.width + px];
+      auto channel = [&](int shift) {
+        return ((pixel >> shift & 0xFF) * (255 - coverage) / 255) << shift;
+      };
+      pixel = channel(16) | channel(8) | channel(0);
+    }
+  }
+}
+
+}  // namespace
+
+int ShowSample(int x, int y, int milliseconds) {
+  Win32Platform platform;
+  RecordedEvents events;
+  const int width = 320;
+  const int height = 120;
+  std::unique_ptr<NativeWindow> window =
+      platform.CreateNativeWindow(DialogSpec("<Kelvadrin> 設定", {x, y, width, height}), events);
+  platform::FontSpec spec;
+  spec.family = "ＭＳ Ｐゴシック";
+  spec.points = 9.75;
+  const std::unique_ptr<platform::NativeFont> font = platform.OpenFont(spec);
+  spec.underline = true;
+  const std::unique_ptr<platform::NativeFont> link = platform.OpenFont(spec);
+  if (!font || !link) return 1;
+
+  platform::PixelBuffer picture{width, height, {}};
+  picture.pixels.assign(static_cast<std::size_t>(width) * height, 0xD4D0C8);
+  const int line = font->Metrics().height + 6;
+  const char* lines[] = {"背景 : デスクトップ画面", "BGMﾌｧｲﾙ (MP3 WAV)", "ﾌｧｲﾙを開く"};
+  int baseline = 10 + font->Metrics().ascent;
+  for (const char* text : lines) {
+    DrawText(picture, font->RenderText(text), 12, baseline);
+    baseline += line;
+  }
+  DrawText(picture, link->RenderText("設定を保存"), 12, baseline);
+
+  window->Show();
+  const PixelRect all{0, 0, width, height};
+  window->Present({picture.pixels.data(), width, height, width}, {&all, 1});
+  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+  while (GetTickCount64() < end) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    Pump();
+  }
+  return 0;
 }
 
 }  // namespace kel::tests

@@ -15,4 +15,8 @@ int CheckPointer(int coverX, int coverY, int coverWidth, int coverHeight);
 // by a hook as they open. `folder` holds a file named "曲 song.mp3".
 int CheckChoosers(const char* folder);
 
+// A dialog-role window at X Y showing Japanese text in the dialog font, for MS milliseconds:
+// something to take a picture of.
+int ShowSample(int x, int y, int milliseconds);
+
 }  // namespace kel::tests

@@ -14,6 +14,7 @@
 //                             window at X Y W H over ours
 //   port_checks choosers FOLDER
 //                             the choosers' records, and the choosers answered by a hook
+//   port_checks sample X Y MS a dialog-role window at X Y with Japanese text, for MS milliseconds
 // The dialog checks print "ok WHAT" or "FAIL WHAT: DETAIL" a line.
 #include <windows.h>
 
@@ -137,12 +138,15 @@ int main(int argc, char** argv) {
                : 1;
   }
   if (mode == "choosers" && argc == 3) return kel::tests::CheckChoosers(argv[2]) == 0 ? 0 : 1;
+  if (mode == "sample" && argc == 5) {
+    return kel::tests::ShowSample(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+  }
   if (mode == "preview" && argc == 7) {
     return CheckPreview(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
                         std::atoi(argv[5]), std::atoi(argv[6]));
   }
   std::fprintf(stderr,
                "usage: port_checks arguments | music FILE | cd | preview X Y W H MS | font | "
-               "dialog | pointer X Y W H | choosers FOLDER\n");
+               "dialog | pointer X Y W H | choosers FOLDER | sample X Y MS\n");
   return 2;
 }
