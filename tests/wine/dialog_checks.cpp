@@ -680,6 +680,11 @@ int ShowSample(int x, int y, int milliseconds) {
   window->Show();
   const PixelRect all{0, 0, width, height};
   window->Present({picture.pixels.data(), width, height, width}, {&all, 1});
+  // Where the client area is on the screen, for whoever takes the picture.
+  POINT corner{0, 0};
+  ClientToScreen(ToHwnd(window->Handle()), &corner);
+  std::printf("client %ld %ld %d %d\n", corner.x, corner.y, width, height);
+  std::fflush(stdout);
   const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
   while (GetTickCount64() < end) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);

@@ -16,7 +16,7 @@ int CheckPointer(int coverX, int coverY, int coverWidth, int coverHeight);
 int CheckChoosers(const char* folder);
 
 // A dialog-role window at X Y showing Japanese text in the dialog font, for MS milliseconds:
-// something to take a picture of.
+// something to take a picture of. Prints "client X Y W H", the client area on the screen.
 int ShowSample(int x, int y, int milliseconds);
 
 }  // namespace kel::tests

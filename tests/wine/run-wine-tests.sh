@@ -377,6 +377,22 @@ timeout 30 wine "$helper" gone "Kelvadrin Test Cover" 20000 >/dev/null
 mkdir -p "$work/songs"
 run_port_checks choosers choosers "$(windows_path "$work/songs")"
 
+# The text on the screen: black ink on the grey of the sample's client area.
+start "$work/sample.out" "$checks" sample 300 200 8000
+if await_output "$work/sample.out"; then
+  sleep 1
+  read -r _ client_x client_y client_w client_h < <(tr -d '\r' <"$work/sample.out")
+  screenshot -crop "${client_w}x${client_h}+${client_x}+${client_y}" "$work/dialog-text.png"
+  inked=$(convert "$work/dialog-text.png" -fill white -opaque '#D4D0C8' -threshold 50% \
+    -negate -format '%[fx:round(mean*w*h)]' info:)
+  [[ $inked -gt 300 && $inked -lt 5000 ]] &&
+    pass "a dialog-role window shows Japanese text ($inked inked pixels)" ||
+    fail "dialog text on the screen" "$inked inked pixels in ${client_w}x${client_h}"
+else
+  fail "dialog text on the screen" "the sample window did not show"
+fi
+finish "$work/sample.out" 15 >/dev/null
+
 echo "== --record on the headless port"
 record=$work/record-windows
 timeout 120 wine "$run/Kelvadrin.scr" --record "$(windows_path "$record")" --steps 6 --size 320x240 \
