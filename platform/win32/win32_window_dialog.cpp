@@ -21,6 +21,8 @@ const wchar_t* CursorOf(PointerShape shape) {
 }  // namespace
 
 std::optional<LRESULT> Win32Window::HandleDialogMessage(UINT message, WPARAM w, LPARAM l) {
+  // A handler may unload the form and so destroy this object: after an event, only locals.
+  const HWND window = window_;
   switch (message) {
     case WM_CLOSE:
       // The form runs its unload and then destroys the window itself.
@@ -31,12 +33,12 @@ std::optional<LRESULT> Win32Window::HandleDialogMessage(UINT message, WPARAM w, 
       if (role_ != WindowRole::Dialog || !takesInput_) return std::nullopt;
       // Alt+F4 and Alt+Space keep working on a dialog's frame.
       events_.KeyDown(static_cast<int>(w), ShiftState());
-      return DefWindowProcW(window_, message, w, l);
+      return DefWindowProcW(window, message, w, l);
     case WM_KEYUP:
     case WM_SYSKEYUP:
       if (!takesInput_) return std::nullopt;
       events_.KeyUp(static_cast<int>(w), ShiftState());
-      if (message == WM_SYSKEYUP) return DefWindowProcW(window_, message, w, l);
+      if (message == WM_SYSKEYUP) return DefWindowProcW(window, message, w, l);
       return 0;
     case WM_CHAR:
       if (!takesInput_) return std::nullopt;
@@ -60,7 +62,7 @@ std::optional<LRESULT> Win32Window::HandleDialogMessage(UINT message, WPARAM w, 
       return 0;
     case WM_SETCURSOR:
       // Over the frame the system's sizing and arrow pointers stay.
-      if (reinterpret_cast<HWND>(w) != window_ || LOWORD(l) != HTCLIENT) return std::nullopt;
+      if (reinterpret_cast<HWND>(w) != window || LOWORD(l) != HTCLIENT) return std::nullopt;
       if (ShowPointerShape()) return TRUE;
       return std::nullopt;
     default:
