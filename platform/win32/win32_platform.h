@@ -1,5 +1,6 @@
 // The Windows port of the seam: Win32 windows and GDI, the screen's device context for the
-// desktop copy, winmm for the music, and a message loop that sleeps until the next timer.
+// desktop copy, GDI text, the common choosers and the shell, winmm for the music, and a message
+// loop that sleeps until the next timer.
 #pragma once
 
 #include <windows.h>
