@@ -46,10 +46,10 @@ class XScreenSaverHost(HostSession):
 
     def activate(self):
         self.assertTrue(self.command_succeeds("-activate"), "xscreensaver-command -activate")
-        pid = self.wait_for_program(LOG)
+        self.wait_for_program(LOG)
         # XScreenSaver names the window it made for the module.
-        self.assertIn("XSCREENSAVER_WINDOW", self.environment_of(pid))
-        return pid
+        self.assertTrue(wait_until(lambda: self.given_window() is not None, 5, step=0.1),
+                        "no window given to the module")
 
     def test_activate_shows_the_march_and_deactivate_ends_it(self):
         self.activate()
@@ -62,8 +62,11 @@ class XScreenSaverHost(HostSession):
     def test_the_settings_preview_shows_the_march_in_its_window(self):
         settings = self.start_host("xscreensaver-settings", log_name=SETTINGS_LOG)
         try:
-            pid = self.wait_for_program(SETTINGS_LOG)
-            window = self.environment_of(pid)["XSCREENSAVER_WINDOW"]
+            self.wait_for_program(SETTINGS_LOG)
+            # The settings program may restart the preview as it lays itself out.
+            self.assertTrue(wait_until(lambda: self.given_window() is not None, 10, step=0.1),
+                            "no window given to the preview")
+            window = self.given_window()
             x, y, width, height = self.window_area(window)
             # Our window is the preview's child, of its size, so X keeps the march inside.
             self.assertTrue(
@@ -85,6 +88,21 @@ class XScreenSaverHost(HostSession):
             settings.terminate()
             settings.wait(timeout=10)
         self.assertNoProgramLeft(SETTINGS_LOG)
+
+    def given_window(self):
+        """The window given to the one running program: its --window-id, else the
+        environment's. None while no program, or one that is being replaced, runs."""
+        programs = self.running_programs()
+        if len(programs) != 1:
+            return None
+        try:
+            with open(f"/proc/{programs[0]}/cmdline", "rb") as cmdline:
+                words = cmdline.read().decode(errors="replace").split("\0")
+            if "--window-id" in words[:-1]:
+                return words[words.index("--window-id") + 1]
+            return self.environment_of(programs[0]).get("XSCREENSAVER_WINDOW")
+        except OSError:
+            return None
 
     def window_area(self, window):
         info = self.server.run("xwininfo", "-id", window)
