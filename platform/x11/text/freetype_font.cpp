@@ -1,0 +1,299 @@
+#include "platform/x11/text/freetype_font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/x11/text/font_resolver.h"
+#include "platform/x11/text/utf8.h"
+
+namespace kel::platform::x11 {
+
+class FontLibrary {
+ public:
+  FontLibrary() {
+    if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
+  }
+  ~FontLibrary() {
+    if (library_ != nullptr) FT_Done_FreeType(library_);
+  }
+  FontLibrary(const FontLibrary&) = delete;
+  FontLibrary& operator=(const FontLibrary&) = delete;
+
+  FT_Library get() const { return library_; }
+
+ private:
+  FT_Library library_ = nullptr;
+};
+
+std::shared_ptr<FontLibrary> StartFontLibrary() {
+  return std::make_shared<FontLibrary>();
+}
+
+namespace {
+
+// One glyph as drawn: its coverage box relative to the pen on the baseline.
+struct Glyph {
+  int left = 0;  // ink's left edge right of the pen
+  int top = 0;   // ink's top edge above the baseline
+  int width = 0;
+  int height = 0;
+  int advance = 0;
+  std::vector<std::uint8_t> coverage;
+};
+
+// Line breaks and tabs are laid out by the caller; drawn, they would show as boxes.
+bool IsLayoutControl(char32_t point) {
+  return point < 0x20 || point == 0x7F;
+}
+
+struct Line {
+  int left = 0;
+  int right = 0;
+  int above = 0;  // rows above the baseline
+  int below = 0;  // rows from the baseline down
+};
+
+// Rows below the baseline and thickness of the underline, as the font asks for it.
+struct Underline {
+  int offset = 1;
+  int thickness = 1;
+};
+
+FontMetrics EmptyMetrics(int pixelSize) {
+  // The proportions of the Japanese UI fonts: 11 of 13 pixels above the baseline.
+  const int ascent = static_cast<int>(std::lround(pixelSize * 0.88));
+  return {ascent, pixelSize - ascent, pixelSize};
+}
+
+TextMask LaidOut(const Line& line, int advance) {
+  TextMask mask;
+  mask.originX = line.left;
+  mask.width = line.right - line.left;
+  mask.height = line.above + line.below;
+  mask.baseline = line.above;
+  mask.advance = advance;
+  mask.coverage.assign(static_cast<std::size_t>(mask.width) * mask.height, 0);
+  return mask;
+}
+
+void DrawUnderline(TextMask& mask, const Underline& underline) {
+  for (int row = 0; row < underline.thickness; ++row) {
+    const int y = mask.baseline + underline.offset + row;
+    if (y < 0 || y >= mask.height) continue;
+    for (int x = -mask.originX; x < -mask.originX + mask.advance; ++x) {
+      mask.coverage[static_cast<std::size_t>(y) * mask.width + x] = 255;
+    }
+  }
+}
+
+// What is left when no font can be found: text takes room and shows nothing but its
+// underline, so the dialog still lays out and works.
+class BlankFont final : public NativeFont {
+ public:
+  explicit BlankFont(const FontSpec& spec)
+      : metrics_(EmptyMetrics(PixelSizeOf(spec.points))), underline_(spec.underline) {}
+
+  FontMetrics Metrics() const override { return metrics_; }
+
+  int MeasureText(std::string_view utf8) const override {
+    int width = 0;
+    for (const char32_t point : DecodeUtf8(utf8)) {
+      if (IsLayoutControl(point)) continue;
+      width += point < 0x1100 || (point >= 0xFF61 && point <= 0xFF9F) ? metrics_.height / 2
+                                                                       : metrics_.height;
+    }
+    return width;
+  }
+
+  TextMask RenderText(std::string_view utf8) const override {
+    const int advance = MeasureText(utf8);
+    TextMask mask = LaidOut({0, advance, metrics_.ascent, metrics_.descent}, advance);
+    if (underline_) DrawUnderline(mask, {1, 1});
+    return mask;
+  }
+
+ private:
+  FontMetrics metrics_;
+  bool underline_;
+};
+
+class FreeTypeFont final : public NativeFont {
+ public:
+  FreeTypeFont(std::shared_ptr<FontLibrary> library, FT_Face face, const ResolvedFont& resolved,
+               bool underline)
+      : library_(std::move(library)),
+        face_(face),
+        loadFlags_(LoadFlagsOf(resolved)),
+        renderMode_(resolved.antialias ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO),
+        embolden_(resolved.embolden),
+        underline_(underline) {
+    metrics_ = MetricsOf(face_, resolved.pixelSize);
+    const double scale = static_cast<double>(resolved.pixelSize) / face_->units_per_EM;
+    underlineShape_.offset =
+        std::max(1, static_cast<int>(std::lround(-face_->underline_position * scale)));
+    underlineShape_.thickness =
+        std::max(1, static_cast<int>(std::lround(face_->underline_thickness * scale)));
+  }
+
+  ~FreeTypeFont() override { FT_Done_Face(face_); }
+
+  FontMetrics Metrics() const override { return metrics_; }
+
+  int MeasureText(std::string_view utf8) const override {
+    int width = 0;
+    for (const char32_t point : DecodeUtf8(utf8)) {
+      if (const Glyph* glyph = GlyphOf(point)) width += glyph->advance;
+    }
+    return width;
+  }
+
+  TextMask RenderText(std::string_view utf8) const override {
+    std::vector<std::pair<int, const Glyph*>> placed;
+    Line line{0, 0, metrics_.ascent, metrics_.descent};
+    int pen = 0;
+    for (const char32_t point : DecodeUtf8(utf8)) {
+      const Glyph* glyph = GlyphOf(point);
+      if (glyph == nullptr) continue;
+      if (glyph->width > 0 && glyph->height > 0) {
+        placed.emplace_back(pen, glyph);
+        line.left = std::min(line.left, pen + glyph->left);
+        line.right = std::max(line.right, pen + glyph->left + glyph->width);
+        line.above = std::max(line.above, glyph->top);
+        line.below = std::max(line.below, glyph->height - glyph->top);
+      }
+      pen += glyph->advance;
+    }
+    line.right = std::max(line.right, pen);
+    if (underline_) {
+      line.below =
+          std::max(line.below, underlineShape_.offset + underlineShape_.thickness);
+    }
+    TextMask mask = LaidOut(line, pen);
+    for (const auto& [at, glyph] : placed) {
+      const int x0 = at + glyph->left - line.left;
+      const int y0 = line.above - glyph->top;
+      for (int y = 0; y < glyph->height; ++y) {
+        std::uint8_t* row = mask.coverage.data() + static_cast<std::size_t>(y0 + y) * mask.width;
+        const std::uint8_t* from =
+            glyph->coverage.data() + static_cast<std::size_t>(y) * glyph->width;
+        for (int x = 0; x < glyph->width; ++x) {
+          row[x0 + x] = std::max(row[x0 + x], from[x]);  // neighbours may overlap
+        }
+      }
+    }
+    if (underline_) DrawUnderline(mask, underlineShape_);
+    return mask;
+  }
+
+ private:
+  static FT_Int32 LoadFlagsOf(const ResolvedFont& resolved) {
+    switch (resolved.hinting) {
+      case Hinting::None:
+        return FT_LOAD_NO_HINTING;
+      case Hinting::Slight:
+        return FT_LOAD_TARGET_LIGHT;
+      case Hinting::Full:
+        break;
+    }
+    return resolved.antialias ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO;
+  }
+
+  // As the system reckons them: the Windows ascent and descent of the face at the em size,
+  // so 13-pixel Japanese text is one 13-pixel line.
+  static FontMetrics MetricsOf(FT_Face face, int pixelSize) {
+    double ascender = face->ascender;
+    double descender = -face->descender;
+    if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        os2 != nullptr && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+      ascender = os2->usWinAscent;
+      descender = os2->usWinDescent;
+    }
+    const double scale = static_cast<double>(pixelSize) / face->units_per_EM;
+    FontMetrics metrics;
+    metrics.ascent = static_cast<int>(std::lround(ascender * scale));
+    metrics.descent = static_cast<int>(std::lround(descender * scale));
+    metrics.height = metrics.ascent + metrics.descent;
+    return metrics;
+  }
+
+  const Glyph* GlyphOf(char32_t point) const {
+    if (IsLayoutControl(point)) return nullptr;
+    const FT_UInt index = FT_Get_Char_Index(face_, point);
+    if (auto found = glyphs_.find(index); found != glyphs_.end()) return &found->second;
+    return &glyphs_.emplace(index, Draw(index)).first->second;
+  }
+
+  Glyph Draw(FT_UInt index) const {
+    Glyph glyph;
+    if (FT_Load_Glyph(face_, index, loadFlags_) != 0) return glyph;
+    FT_GlyphSlot slot = face_->glyph;
+    if (embolden_ && slot->format == FT_GLYPH_FORMAT_OUTLINE) FT_GlyphSlot_Embolden(slot);
+    glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    if (FT_Render_Glyph(slot, renderMode_) != 0) return glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    glyph.left = slot->bitmap_left;
+    glyph.top = slot->bitmap_top;
+    glyph.width = static_cast<int>(bitmap.width);
+    glyph.height = static_cast<int>(bitmap.rows);
+    glyph.coverage.resize(static_cast<std::size_t>(glyph.width) * glyph.height);
+    for (int y = 0; y < glyph.height; ++y) {
+      const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
+      for (int x = 0; x < glyph.width; ++x) {
+        std::uint8_t value = 0;
+        if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+          value = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+        } else if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+          value = row[x];
+        }
+        glyph.coverage[static_cast<std::size_t>(y) * glyph.width + x] = value;
+      }
+    }
+    return glyph;
+  }
+
+  std::shared_ptr<FontLibrary> library_;
+  FT_Face face_;
+  FT_Int32 loadFlags_;
+  FT_Render_Mode renderMode_;
+  bool embolden_;
+  bool underline_;
+  FontMetrics metrics_;
+  Underline underlineShape_;
+  mutable std::unordered_map<FT_UInt, Glyph> glyphs_;
+};
+
+FT_Face OpenFace(FT_Library library, const ResolvedFont& resolved) {
+  if (library == nullptr) return nullptr;
+  FT_Face face = nullptr;
+  if (FT_New_Face(library, resolved.file.c_str(), resolved.faceIndex, &face) != 0) return nullptr;
+  if (face->units_per_EM == 0 ||
+      FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(resolved.pixelSize)) != 0) {
+    FT_Done_Face(face);
+    return nullptr;
+  }
+  return face;
+}
+
+}  // namespace
+
+std::unique_ptr<NativeFont> OpenFreeTypeFont(const std::shared_ptr<FontLibrary>& library,
+                                             const FontSpec& spec) {
+  if (library) {
+    if (const std::optional<ResolvedFont> resolved = ResolveFont(spec)) {
+      if (FT_Face face = OpenFace(library->get(), *resolved)) {
+        return std::make_unique<FreeTypeFont>(library, face, *resolved, spec.underline);
+      }
+    }
+  }
+  return std::make_unique<BlankFont>(spec);
+}
+
+}  // namespace kel::platform::x11
