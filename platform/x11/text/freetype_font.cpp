@@ -4,7 +4,6 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
-#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cmath>
@@ -206,20 +205,14 @@ class FreeTypeFont final : public NativeFont {
     return resolved.antialias ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO;
   }
 
-  // As the system reckons them: the Windows ascent and descent of the face at the em size,
-  // so 13-pixel Japanese text is one 13-pixel line.
+  // The face's own ascender and descender at the em size, so 13-pixel Japanese text is one
+  // 13-pixel line, as tall as the dialog's labels (the Windows metrics of the IPA faces
+  // reserve more room below for a few deep glyphs, which are drawn all the same).
   static FontMetrics MetricsOf(FT_Face face, int pixelSize) {
-    double ascender = face->ascender;
-    double descender = -face->descender;
-    if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-        os2 != nullptr && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
-      ascender = os2->usWinAscent;
-      descender = os2->usWinDescent;
-    }
     const double scale = static_cast<double>(pixelSize) / face->units_per_EM;
     FontMetrics metrics;
-    metrics.ascent = static_cast<int>(std::lround(ascender * scale));
-    metrics.descent = static_cast<int>(std::lround(descender * scale));
+    metrics.ascent = static_cast<int>(std::lround(face->ascender * scale));
+    metrics.descent = static_cast<int>(std::lround(-face->descender * scale));
     metrics.height = metrics.ascent + metrics.descent;
     return metrics;
   }
