@@ -196,7 +196,7 @@ class Probe final : public LoopClient, public WindowEvents {
            " descent=" + std::to_string(metrics.descent) +
            " height=" + std::to_string(metrics.height) +
            " advance=" + std::to_string(font->MeasureText(text)) +
-           " ink=" + std::to_string(InkWidth(mask)) + " mask=" + Numbers(mask.width, mask.height) +
+           " ink=" + std::to_string(InkWidth(mask)) + " mask=" + std::to_string(mask.width) + "x" + std::to_string(mask.height) +
            " baseline=" + std::to_string(mask.baseline));
   }
 
