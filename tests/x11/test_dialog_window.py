@@ -1,7 +1,10 @@
 """A dialog window under a real window manager: its frame, size, icon, close box and keys."""
 
+import os
 import re
 import subprocess
+import tempfile
+import threading
 import time
 
 from seam_probe import Probe
@@ -109,6 +112,58 @@ class DialogWindow(ServerTestCase):
                          "zoomed")
         self.assertTrue(wait_until(lambda: self.server.screenshot().pixels == before.pixels, 3),
                         "the outline left traces on the screen")
+
+    def chooser_window(self, title):
+        found = []
+
+        def shown():
+            found[:] = self.server.visible_windows(title)
+            return bool(found)
+        self.assertTrue(wait_until(shown, 10), f"the chooser {title} never showed")
+        return found[0]
+
+    def test_the_file_chooser_is_modal_over_the_dialog_which_keeps_its_picture(self):
+        folder = tempfile.mkdtemp(prefix="kelvadrin-music-")
+        for name in ("song.mp3", "notes.txt"):
+            open(os.path.join(folder, name), "w").close()
+        time.sleep(0.3)
+        dialog_area = (LEFT + self.frame_extents()[0], TOP + self.frame_extents()[2], WIDTH,
+                       HEIGHT)
+        before = self.server.screenshot().crop(*dialog_area)
+        answers = []
+        asking = threading.Thread(target=lambda: answers.append(self.probe.ask("file")))
+        asking.start()
+        chooser = self.chooser_window("ﾌｧｲﾙを開く")
+        self.assertIn(f"window id # {hex(self.dialog)}",
+                      self.xprop("-id", str(chooser), "WM_TRANSIENT_FOR"))
+        # Dragged over the dialog and away again: the dialog draws what it uncovered.
+        self.server.xdotool("windowmove", str(chooser), str(LEFT + 20), str(TOP + 20))
+        time.sleep(0.3)
+        self.server.xdotool("windowmove", str(chooser), "500", "400")
+        self.assertTrue(wait_until(
+            lambda: self.server.screenshot().crop(*dialog_area).pixels == before.pixels, 3),
+            "the dialog was not repainted while the chooser was open")
+        self.server.xdotool("windowactivate", "--sync", str(chooser))
+        # Typed into the location field, a folder at a time, as a person would.
+        for typed in (folder + "/", "song.mp3"):
+            self.server.xdotool("key", "ctrl+l")
+            time.sleep(0.3)
+            self.server.xdotool("type", "--delay", "40", typed)
+            time.sleep(0.5)
+            self.server.xdotool("key", "Return")
+            time.sleep(0.5)
+        asking.join(10)
+        self.assertEqual(answers, [f"file {folder}/song.mp3"])
+
+    def test_a_cancelled_colour_chooser_answers_nothing(self):
+        answers = []
+        asking = threading.Thread(target=lambda: answers.append(self.probe.ask("colour")))
+        asking.start()
+        chooser = self.chooser_window("色の設定")
+        self.server.xdotool("windowactivate", "--sync", str(chooser))
+        self.server.xdotool("key", "Escape")
+        asking.join(10)
+        self.assertEqual(answers, ["colour none"])
 
 
 if __name__ == "__main__":
