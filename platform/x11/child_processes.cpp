@@ -62,8 +62,9 @@ std::optional<pid_t> StartProgram(const std::string& program,
   pid_t child = 0;
   const bool searchPath = program.find('/') == std::string::npos;
   const int failed =
-      searchPath ? posix_spawnp(&child, program.c_str(), actions.get(), nullptr, argv.data(), environ)
-                 : posix_spawn(&child, program.c_str(), actions.get(), nullptr, argv.data(), environ);
+      searchPath
+          ? posix_spawnp(&child, program.c_str(), actions.get(), nullptr, argv.data(), environ)
+          : posix_spawn(&child, program.c_str(), actions.get(), nullptr, argv.data(), environ);
   if (outputReadEnd != nullptr) {
     close(output[1]);
     if (failed != 0) {

@@ -23,8 +23,7 @@ bool IsTypedText(const std::string& text, unsigned modifiers) {
 // Focus that moves because of a grab (a window manager's key binding) or only follows the
 // pointer is no change of who types into the dialog.
 bool CountsAsFocusChange(const XFocusChangeEvent& change) {
-  return change.mode != NotifyGrab && change.mode != NotifyUngrab &&
-         change.detail != NotifyPointer;
+  return change.mode != NotifyGrab && change.mode != NotifyUngrab && change.detail != NotifyPointer;
 }
 
 }  // namespace
@@ -123,15 +122,14 @@ void DialogBehaviour::AskWindowManagerForFocus() {
   request.xclient.format = 32;
   request.xclient.data.l[0] = 1;  // from an application
   request.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display_, connection_.root(), False,
-             SubstructureNotifyMask | SubstructureRedirectMask, &request);
+  XSendEvent(display_, connection_.root(), False, SubstructureNotifyMask | SubstructureRedirectMask,
+             &request);
 }
 
 bool DialogBehaviour::FocusNow() {
   XWindowAttributes attributes{};
   ErrorTrap trap(display_);
-  if (!XGetWindowAttributes(display_, window_, &attributes) ||
-      attributes.map_state != IsViewable) {
+  if (!XGetWindowAttributes(display_, window_, &attributes) || attributes.map_state != IsViewable) {
     return false;
   }
   XSetInputFocus(display_, window_, RevertToParent, CurrentTime);

@@ -15,8 +15,8 @@ PixelRect WithFrame(const Connection& connection, Window window, PixelRect own) 
   unsigned long remaining = 0;
   unsigned char* data = nullptr;
   const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
-  if (XGetWindowProperty(display, window, extents, 0, 4, False, XA_CARDINAL, &type, &format,
-                         &count, &remaining, &data) != Success) {
+  if (XGetWindowProperty(display, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                         &remaining, &data) != Success) {
     return own;
   }
   PixelRect framed = own;

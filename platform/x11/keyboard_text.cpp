@@ -43,8 +43,8 @@ KeyboardText::KeyboardText(Display* display, Window window) {
   UseTheUsersCharacterLocale();
   method_ = XOpenIM(display, nullptr, nullptr, nullptr);
   if (method_ == nullptr) return;
-  context_ = XCreateIC(method_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
-                       XNClientWindow, window, XNFocusWindow, window, nullptr);
+  context_ = XCreateIC(method_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow,
+                       window, XNFocusWindow, window, nullptr);
   if (context_ == nullptr) {
     XCloseIM(method_);
     method_ = nullptr;

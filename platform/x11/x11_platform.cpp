@@ -117,8 +117,7 @@ std::optional<PixelPoint> X11Platform::PointerPosition() {
   int y = 0;
   unsigned mask = 0;
   // False: the pointer is on another screen of the display, so not on ours.
-  if (!XQueryPointer(display_, connection_->root(), &root, &child, &rootX, &rootY, &x, &y,
-                     &mask)) {
+  if (!XQueryPointer(display_, connection_->root(), &root, &child, &rootX, &rootY, &x, &y, &mask)) {
     return std::nullopt;
   }
   return PixelPoint{rootX, rootY};

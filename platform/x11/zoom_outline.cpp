@@ -45,9 +45,9 @@ void AnimateZoomOutline(const Connection& connection, PixelRect from, PixelRect 
   attributes.background_pixel = kOutlineColour;
   std::array<Window, 4> edges{};
   for (Window& edge : edges) {
-    edge = XCreateWindow(display, connection.root(), 0, 0, 1, 1, 0, CopyFromParent, InputOutput,
-                         CopyFromParent, CWOverrideRedirect | CWSaveUnder | CWBackPixel,
-                         &attributes);
+    edge =
+        XCreateWindow(display, connection.root(), 0, 0, 1, 1, 0, CopyFromParent, InputOutput,
+                      CopyFromParent, CWOverrideRedirect | CWSaveUnder | CWBackPixel, &attributes);
   }
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();

@@ -28,8 +28,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ZoomCase{"no frames asked", {0, 0, 0, 0}, {0, 0, 100, 100}, 0, {}},
         ZoomCase{"a negative count draws nothing", {0, 0, 0, 0}, {0, 0, 100, 100}, -3, {}},
-        ZoomCase{"one frame is the end itself", {5, 5, 0, 0}, {10, 20, 30, 40}, 1,
-                 {{10, 20, 30, 40}}},
+        ZoomCase{
+            "one frame is the end itself", {5, 5, 0, 0}, {10, 20, 30, 40}, 1, {{10, 20, 30, 40}}},
         // The dialog opening from the pointer: the start point itself is never drawn.
         ZoomCase{"from a point to a window",
                  {100, 100, 0, 0},

@@ -191,13 +191,12 @@ class Probe final : public LoopClient, public WindowEvents {
     const FontMetrics metrics = font->Metrics();
     const TextMask mask = font->RenderText(text);
     Answer("font family=" + (resolved ? resolved->family : std::string("none")) +
-           " pixels=" + std::to_string(kel::platform::x11::PixelSizeOf(points)) +
-           " ascent=" + std::to_string(metrics.ascent) +
-           " descent=" + std::to_string(metrics.descent) +
+           " pixels=" + std::to_string(kel::platform::x11::PixelSizeOf(points)) + " ascent=" +
+           std::to_string(metrics.ascent) + " descent=" + std::to_string(metrics.descent) +
            " height=" + std::to_string(metrics.height) +
            " advance=" + std::to_string(font->MeasureText(text)) +
-           " ink=" + std::to_string(InkWidth(mask)) + " mask=" + std::to_string(mask.width) + "x" + std::to_string(mask.height) +
-           " baseline=" + std::to_string(mask.baseline));
+           " ink=" + std::to_string(InkWidth(mask)) + " mask=" + std::to_string(mask.width) + "x" +
+           std::to_string(mask.height) + " baseline=" + std::to_string(mask.baseline));
   }
 
   void OpenDialog(PixelRect placement, const std::string& title) {

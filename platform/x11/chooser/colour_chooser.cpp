@@ -1,6 +1,5 @@
 #include <gtk/gtk.h>
 
-
 #include "platform/x11/chooser/chooser_dialogs.h"
 #include "platform/x11/chooser/transient.h"
 
@@ -84,9 +83,9 @@ GtkWidget* SwatchGrid(Palette& palette) {
 std::optional<unsigned> ChooseColour(unsigned long owner, const std::vector<unsigned>& presets) {
   Palette palette;
   palette.colours = presets;
-  palette.dialog = gtk_dialog_new_with_buttons("色の設定", nullptr, GTK_DIALOG_MODAL,
-                                               GtkLabel("_Cancel"), GTK_RESPONSE_CANCEL,
-                                               GtkLabel("_OK"), GTK_RESPONSE_OK, nullptr);
+  palette.dialog =
+      gtk_dialog_new_with_buttons("色の設定", nullptr, GTK_DIALOG_MODAL, GtkLabel("_Cancel"),
+                                  GTK_RESPONSE_CANCEL, GtkLabel("_OK"), GTK_RESPONSE_OK, nullptr);
   gtk_window_set_resizable(GTK_WINDOW(palette.dialog), FALSE);
   gtk_container_add(GTK_CONTAINER(gtk_dialog_get_content_area(GTK_DIALOG(palette.dialog))),
                     SwatchGrid(palette));

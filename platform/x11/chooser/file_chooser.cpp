@@ -1,6 +1,5 @@
 #include <gtk/gtk.h>
 
-
 #include "platform/x11/chooser/chooser_dialogs.h"
 #include "platform/x11/chooser/transient.h"
 

@@ -107,7 +107,7 @@ class BlankFont final : public NativeFont {
     for (const char32_t point : DecodeUtf8(utf8)) {
       if (IsLayoutControl(point)) continue;
       width += point < 0x1100 || (point >= 0xFF61 && point <= 0xFF9F) ? metrics_.height / 2
-                                                                       : metrics_.height;
+                                                                      : metrics_.height;
     }
     return width;
   }
@@ -172,8 +172,7 @@ class FreeTypeFont final : public NativeFont {
     }
     line.right = std::max(line.right, pen);
     if (underline_) {
-      line.below =
-          std::max(line.below, underlineShape_.offset + underlineShape_.thickness);
+      line.below = std::max(line.below, underlineShape_.offset + underlineShape_.thickness);
     }
     TextMask mask = LaidOut(line, pen);
     for (const auto& [at, glyph] : placed) {

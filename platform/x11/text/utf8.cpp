@@ -45,8 +45,8 @@ std::vector<char32_t> DecodeUtf8(std::string_view text) {
     }
     // Overlong forms, surrogates and values past the last code point are not text.
     const bool whole = length > 0 && taken == length;
-    const bool valid = whole && point >= smallest && point <= 0x10FFFF &&
-                       !(point >= 0xD800 && point <= 0xDFFF);
+    const bool valid =
+        whole && point >= smallest && point <= 0x10FFFF && !(point >= 0xD800 && point <= 0xDFFF);
     points.push_back(valid ? point : kReplacement);
     at += static_cast<std::size_t>(taken);
   }
