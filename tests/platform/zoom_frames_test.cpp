@@ -68,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {555, 369, 382, 258},
                   {482, 303, 421, 285},
                   {410, 238, 459, 310}}}),
-    [](const testing::TestParamInfo<ZoomCase>& info) {
-      std::string name = info.param.name;
+    [](const testing::TestParamInfo<ZoomCase>& param) {
+      std::string name = param.param.name;
       for (char& c : name) {
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
       }

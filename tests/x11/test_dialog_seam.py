@@ -72,6 +72,21 @@ class DialogSeam(ServerTestCase):
                 self.assertTrue(wait_until(
                     lambda: self.probe.ask("at 120 100") == f"at ours {dialog}", 2))
 
+    def test_pointer_shapes_over_the_dialog(self):
+        self.open_dialog()
+        self.server.xdotool("mousemove", "300", "250")
+        looks = {}
+        for shape in ("arrow", "busy", "hand"):
+            self.assertEqual(self.probe.ask("shape " + shape), "shape " + shape)
+            time.sleep(0.1)
+            # Only the framebuffer shows the pointer itself.
+            looks[shape] = self.server.framebuffer().crop(288, 238, 24, 24).pixels
+        self.assertEqual(len({tuple(look) for look in looks.values()}), 3,
+                         "the three shapes look alike")
+        self.probe.ask("shape arrow")
+        time.sleep(0.1)
+        self.assertEqual(self.server.framebuffer().crop(288, 238, 24, 24).pixels, looks["arrow"])
+
     def test_xdg_open_gets_the_address_as_one_argument_and_is_reaped(self):
         folder = tempfile.mkdtemp(prefix="kelvadrin-open-")
         record = os.path.join(folder, "argv")
