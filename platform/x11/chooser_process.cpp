@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -59,7 +60,7 @@ std::string Hex(Pixel colour) {
 
 }  // namespace
 
-std::optional<std::string> RunChooser(Connection& connection,
+std::optional<std::string> RunChooser(Connection& connection, Platform& os, LoopClient* timers,
                                       const std::vector<std::string>& arguments) {
   const std::string program = (DefaultProgramFolder() / kChooserProgram).string();
   int output = -1;
@@ -73,7 +74,13 @@ std::optional<std::string> RunChooser(Connection& connection,
     pollfd watched[3] = {{output, POLLIN, 0},
                          {ConnectionNumber(connection.display()), POLLIN, 0},
                          {termination, POLLIN, 0}};
-    if (poll(watched, termination >= 0 ? 3 : 2, -1) < 0 && errno != EINTR) break;
+    const std::optional<std::int64_t> deadline =
+        timers != nullptr ? timers->NextDeadline() : std::nullopt;
+    const int timeout =
+        deadline ? static_cast<int>(std::clamp<std::int64_t>(*deadline - os.NowMs(), 0, 1000)) : -1;
+    if (poll(watched, termination >= 0 ? 3 : 2, timeout) < 0 && errno != EINTR) break;
+    // As under the system's own modal choosers, timers tick on (a button's pointer poll).
+    if (deadline && os.NowMs() >= *deadline) timers->RunDueTimers(os.NowMs());
     if (watched[0].revents != 0) {
       char buffer[4096];
       const ssize_t count = read(output, buffer, sizeof buffer);

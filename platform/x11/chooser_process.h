@@ -1,6 +1,7 @@
 // The colour and open-file choosers run in a helper program beside ours, so GTK is loaded
 // only while a chooser is open and never by the full-screen display. While it runs our
-// windows go on repainting, but take no input: the chooser is modal over them.
+// windows go on repainting and their timers go on ticking, but they take no input: the
+// chooser is modal over them.
 #pragma once
 
 #include <optional>
@@ -15,7 +16,8 @@ namespace kel::platform::x11 {
 inline constexpr const char* kChooserProgram = "kelvadrin-chooser";
 
 // What the helper printed when the user chose something; nullopt when cancelled or failed.
-std::optional<std::string> RunChooser(Connection& connection,
+// `timers` is the innermost running loop's client, or nullptr outside any loop.
+std::optional<std::string> RunChooser(Connection& connection, Platform& os, LoopClient* timers,
                                       const std::vector<std::string>& arguments);
 
 // The helper's arguments for each chooser.

@@ -143,12 +143,13 @@ std::optional<Pixel> X11Platform::SystemColour(int index) {
 
 std::optional<Pixel> X11Platform::ChooseColour(const ColourChooserRequest& request) {
   const std::optional<std::string> answer =
-      RunChooser(*connection_, ColourChooserArguments(request));
+      RunChooser(*connection_, *this, InnermostLoop(), ColourChooserArguments(request));
   return answer ? ParseChosenColour(*answer) : std::nullopt;
 }
 
 std::optional<std::string> X11Platform::ChooseOpenFile(const OpenFileRequest& request) {
-  std::optional<std::string> path = RunChooser(*connection_, OpenFileChooserArguments(request));
+  std::optional<std::string> path =
+      RunChooser(*connection_, *this, InnermostLoop(), OpenFileChooserArguments(request));
   if (!path || path->empty() || path->front() != '/') return std::nullopt;
   return path;
 }
@@ -211,7 +212,16 @@ std::filesystem::path X11Platform::UserSettingsFolder() {
   return DefaultUserSettingsFolder();
 }
 
+LoopClient* X11Platform::InnermostLoop() const {
+  return runningLoops_.empty() ? nullptr : runningLoops_.back();
+}
+
 void X11Platform::RunEventLoop(LoopClient& client) {
+  runningLoops_.push_back(&client);
+  struct Leaving {
+    std::vector<LoopClient*>& loops;
+    ~Leaving() { loops.pop_back(); }
+  } leaving{runningLoops_};
   while (!client.Ended()) {
     // Input first, so a key press ends the run before another step is drawn.
     if (XPending(display_) > 0) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/x11/child_processes.h"
@@ -51,6 +52,7 @@ class X11Platform final : public Platform {
 
  private:
   void WaitForInput(std::optional<std::int64_t> timeoutMs);
+  LoopClient* InnermostLoop() const;
 
   std::shared_ptr<Connection> connection_;
   Display* display_;
@@ -59,6 +61,7 @@ class X11Platform final : public Platform {
   int cursorCount_ = 0;
   std::shared_ptr<FontLibrary> fonts_;  // started by the first font
   DetachedChildren addressOpeners_;
+  std::vector<LoopClient*> runningLoops_;  // innermost last
 };
 
 }  // namespace kel::platform::x11

@@ -16,9 +16,12 @@ class Probe:
         self.events = []
         assert self.process.stdout.readline().strip() == "ready"
 
-    def ask(self, command):
+    def send(self, command):
         self.process.stdin.write(command + "\n")
         self.process.stdin.flush()
+
+    def ask(self, command):
+        self.send(command)
         return self.next_answer()
 
     def next_answer(self):

@@ -4,7 +4,6 @@ import os
 import re
 import subprocess
 import tempfile
-import threading
 import time
 
 from seam_probe import Probe
@@ -130,9 +129,7 @@ class DialogWindow(ServerTestCase):
         dialog_area = (LEFT + self.frame_extents()[0], TOP + self.frame_extents()[2], WIDTH,
                        HEIGHT)
         before = self.server.screenshot().crop(*dialog_area)
-        answers = []
-        asking = threading.Thread(target=lambda: answers.append(self.probe.ask("file")))
-        asking.start()
+        self.probe.send("file")
         chooser = self.chooser_window("ﾌｧｲﾙを開く")
         self.assertIn(f"window id # {hex(self.dialog)}",
                       self.xprop("-id", str(chooser), "WM_TRANSIENT_FOR"))
@@ -143,6 +140,9 @@ class DialogWindow(ServerTestCase):
         self.assertTrue(wait_until(
             lambda: self.server.screenshot().crop(*dialog_area).pixels == before.pixels, 3),
             "the dialog was not repainted while the chooser was open")
+        # A click on the dialog meanwhile is no click for it: the chooser is modal.
+        self.server.xdotool("mousemove", str(dialog_area[0] + 200), str(dialog_area[1] + 30),
+                            "click", "1")
         self.server.xdotool("windowactivate", "--sync", str(chooser))
         # Typed into the location field, a folder at a time, as a person would.
         for typed in (folder + "/", "song.mp3"):
@@ -152,19 +152,17 @@ class DialogWindow(ServerTestCase):
             time.sleep(0.5)
             self.server.xdotool("key", "Return")
             time.sleep(0.5)
-        asking.join(10)
-        self.assertEqual(answers, [f"file {folder}/song.mp3"])
+        self.assertEqual(self.probe.next_answer(), f"file {folder}/song.mp3")
+        self.assertFalse([e for e in self.probe.events if e.startswith("mouse")], self.probe.events)
 
-    def test_a_cancelled_colour_chooser_answers_nothing(self):
-        answers = []
-        asking = threading.Thread(target=lambda: answers.append(self.probe.ask("colour")))
-        asking.start()
+    def test_timers_tick_under_the_colour_chooser_and_a_cancel_answers_nothing(self):
+        self.probe.send("colour")
         chooser = self.chooser_window("色の設定")
+        # The probe reads its commands on a timer, so it answers while the chooser is up.
+        self.assertTrue(self.probe.ask("pointer").startswith("pointer "))
         self.server.xdotool("windowactivate", "--sync", str(chooser))
         self.server.xdotool("key", "Escape")
-        asking.join(10)
-        self.assertEqual(answers, ["colour none"])
-
+        self.assertEqual(self.probe.next_answer(), "colour none")
 
 if __name__ == "__main__":
     run()

@@ -53,6 +53,7 @@ std::optional<std::string> ChooseOpenFile(unsigned long owner, const std::string
       title.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, GtkLabel("_Cancel"),
       GTK_RESPONSE_CANCEL, GtkLabel("_Open"), GTK_RESPONSE_ACCEPT, nullptr);
   gtk_file_chooser_set_local_only(GTK_FILE_CHOOSER(dialog), TRUE);
+  gtk_window_set_default_size(GTK_WINDOW(dialog), 640, 440);
   GtkFileFilter* filter = gtk_file_filter_new();
   gtk_file_filter_set_name(filter, description.c_str());
   gtk_file_filter_add_custom(filter, GTK_FILE_FILTER_DISPLAY_NAME, MatchesAnyPattern,
