@@ -6,7 +6,7 @@
 #include <clocale>
 #include <vector>
 
-#include "platform/x11/text/utf8.h"
+#include "platform/utf8.h"
 
 namespace kel::platform::x11 {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/x11/text/font_resolver.h"
-#include "platform/x11/text/utf8.h"
+#include "platform/utf8.h"
 
 namespace kel::platform::x11 {
 

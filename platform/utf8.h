@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-namespace kel::platform::x11 {
+namespace kel::platform {
 
 std::vector<char32_t> DecodeUtf8(std::string_view text);
 std::string EncodeUtf8(char32_t codePoint);
 
-}  // namespace kel::platform::x11
+}  // namespace kel::platform

@@ -1,6 +1,6 @@
-#include "platform/x11/text/utf8.h"
+#include "platform/utf8.h"
 
-namespace kel::platform::x11 {
+namespace kel::platform {
 
 namespace {
 
@@ -73,4 +73,4 @@ std::string EncodeUtf8(char32_t point) {
   return bytes;
 }
 
-}  // namespace kel::platform::x11
+}  // namespace kel::platform
