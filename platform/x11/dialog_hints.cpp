@@ -73,6 +73,16 @@ void AskForDialogFrame(const Connection& connection, Window window, PixelRect pl
   SetLongs(display, window, AtomNamed(display, "_NET_WM_WINDOW_TYPE"), XA_ATOM,
            {AtomNamed(display, "_NET_WM_WINDOW_TYPE_NORMAL")});
   SetLongs(display, window, AtomNamed(display, "_NET_WM_ICON"), XA_CARDINAL, IconProperty());
+
+  // The frame's size before the window shows, so its outer rectangle is known at once (the
+  // opening zoom ends on it).
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = window;
+  request.xclient.message_type = AtomNamed(display, "_NET_REQUEST_FRAME_EXTENTS");
+  request.xclient.format = 32;
+  XSendEvent(display, connection.root(), False, SubstructureNotifyMask | SubstructureRedirectMask,
+             &request);
 }
 
 void PinDialogPlacement(Display* display, Window window, PixelRect placement) {

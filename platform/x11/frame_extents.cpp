@@ -6,6 +6,26 @@
 
 namespace kel::platform::x11 {
 
+namespace {
+
+// Still a bare child of the root: the window manager has not put it in its frame yet.
+bool NotYetFramed(const Connection& connection, Window window) {
+  Display* display = connection.display();
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsUnmapped) {
+    return false;
+  }
+  Window root = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return false;
+  if (children != nullptr) XFree(children);
+  return parent == connection.root();
+}
+
+}  // namespace
+
 PixelRect WithFrame(const Connection& connection, Window window, PixelRect own) {
   Display* display = connection.display();
   ErrorTrap trap(display);
@@ -22,7 +42,9 @@ PixelRect WithFrame(const Connection& connection, Window window, PixelRect own) 
   PixelRect framed = own;
   if (type == XA_CARDINAL && format == 32 && count == 4 && data != nullptr) {
     const auto* sides = reinterpret_cast<const long*>(data);  // left, right, top, bottom
-    framed = {own.x - static_cast<int>(sides[0]), own.y - static_cast<int>(sides[2]),
+    const bool outside = !NotYetFramed(connection, window);
+    framed = {own.x - (outside ? static_cast<int>(sides[0]) : 0),
+              own.y - (outside ? static_cast<int>(sides[2]) : 0),
               own.width + static_cast<int>(sides[0] + sides[1]),
               own.height + static_cast<int>(sides[2] + sides[3])};
   }

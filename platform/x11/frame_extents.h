@@ -8,7 +8,8 @@
 
 namespace kel::platform::x11 {
 
-// The window's own rectangle grown by its frame; unchanged for a window without one.
+// The window's own rectangle grown by its frame; unchanged for a window without one. A window
+// not yet framed has its frame's outer corner where it stands (north-west gravity).
 PixelRect WithFrame(const Connection& connection, Window window, PixelRect own);
 
 }  // namespace kel::platform::x11

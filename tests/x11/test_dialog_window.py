@@ -64,6 +64,21 @@ class DialogWindow(ServerTestCase):
         self.assertEqual(self.probe.ask(f"rect {self.dialog}"),
                          f"rect {LEFT} {TOP} {WIDTH + left + right} {HEIGHT + top + bottom}")
 
+    def test_the_outer_rectangle_is_known_before_the_dialog_shows(self):
+        self.probe.ask("close")
+        answer = self.probe.ask(f"prepare {LEFT} {TOP} {WIDTH} {HEIGHT} <Kelvadrin>")
+        self.dialog = int(answer.split()[1])
+        self.assertTrue(wait_until(lambda: self.frame_extents() is not None, 5),
+                        "the window manager never told the frame's size")
+        left, right, top, bottom = self.frame_extents()
+        outer = f"rect {LEFT} {TOP} {WIDTH + left + right} {HEIGHT + top + bottom}"
+        self.assertEqual(self.probe.ask(f"rect {self.dialog}"), outer, "before it shows")
+        self.assertEqual(self.probe.ask("show"), "shown")
+        self.assertTrue(wait_until(lambda: "IsViewable" in self.server.run(
+            "xwininfo", "-id", str(self.dialog)), 5))
+        time.sleep(0.2)
+        self.assertEqual(self.probe.ask(f"rect {self.dialog}"), outer, "once it shows")
+
     def test_a_fixed_frame_with_title_icon_and_close_box(self):
         hints = self.xprop("-id", str(self.dialog), "WM_NORMAL_HINTS")
         self.assertIn(f"minimum size: {WIDTH} by {HEIGHT}", hints)

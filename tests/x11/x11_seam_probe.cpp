@@ -3,6 +3,7 @@
 //
 //   font FAMILY POINTS [underline] TEXT   resolved family, metrics and ink width of TEXT
 //   dialog X Y WIDTH HEIGHT TITLE          opens a dialog window showing a gradient and text
+//   prepare X Y WIDTH HEIGHT TITLE         the same dialog, not shown yet; "show" shows it
 //   text FAMILY POINTS TEXT                draws TEXT into the dialog (white on its gradient)
 //   pointer                                the pointer's screen position
 //   at X Y                                 what lies under a screen point (ours/foreign/nothing)
@@ -117,10 +118,14 @@ class Probe final : public LoopClient, public WindowEvents {
       double points = 0;
       words >> family >> points;
       FontCommand(FamilyOf(family), points, RestOf(words));
-    } else if (command == "dialog") {
+    } else if (command == "dialog" || command == "prepare") {
       PixelRect placement;
       words >> placement.x >> placement.y >> placement.width >> placement.height;
-      OpenDialog(placement, RestOf(words));
+      OpenDialog(placement, RestOf(words), command == "dialog");
+    } else if (command == "show") {
+      if (window_) window_->Show();
+      Present();
+      Answer("shown");
     } else if (command == "text") {
       std::string family;
       double points = 0;
@@ -199,7 +204,7 @@ class Probe final : public LoopClient, public WindowEvents {
            std::to_string(mask.height) + " baseline=" + std::to_string(mask.baseline));
   }
 
-  void OpenDialog(PixelRect placement, const std::string& title) {
+  void OpenDialog(PixelRect placement, const std::string& title, bool show) {
     WindowSpec spec;
     spec.role = WindowRole::Dialog;
     spec.title = title;
@@ -218,8 +223,10 @@ class Probe final : public LoopClient, public WindowEvents {
     }
     penY_ = 8;
     window_->Move(placement);
-    window_->Show();
-    Present();
+    if (show) {
+      window_->Show();
+      Present();
+    }
     Answer("dialog " + std::to_string(window_->Handle()));
   }
 
