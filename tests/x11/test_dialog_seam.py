@@ -43,6 +43,16 @@ class DialogSeam(ServerTestCase):
         self.assertNotEqual(font["family"], "none")
         self.assertGreater(int(font["ink"]), 10)
 
+    def test_characters_the_face_lacks_come_from_another_face(self):
+        missing = self.probe.fields("font MS_PGothic 9.75 \U000F0000")  # no face has it
+        for text in ("∰", "א"):  # in DejaVu Sans, which comes with fontconfig
+            with self.subTest(text=text):
+                borrowed = self.probe.fields(f"font MS_PGothic 9.75 {text}")
+                self.assertEqual(borrowed["family"], "IPAPGothic")
+                self.assertGreater(int(borrowed["coverage"]), 0)
+                self.assertNotEqual(borrowed["coverage"], missing["coverage"],
+                                    "drawn as the missing-glyph box")
+
     def test_underlined_text(self):
         underlined = self.probe.fields("font MS_PGothic 9.75 underline ABC")
         plain = self.probe.fields("font MS_PGothic 9.75 ABC")

@@ -64,6 +64,12 @@ int InkWidth(const TextMask& mask) {
   return right < left ? 0 : right - left + 1;
 }
 
+long Coverage(const TextMask& mask) {
+  long sum = 0;
+  for (const std::uint8_t value : mask.coverage) sum += value;
+  return sum;
+}
+
 class Probe final : public LoopClient, public WindowEvents {
  public:
   explicit Probe(Platform& os) : os_(os) {}
@@ -201,7 +207,8 @@ class Probe final : public LoopClient, public WindowEvents {
            " height=" + std::to_string(metrics.height) +
            " advance=" + std::to_string(font->MeasureText(text)) +
            " ink=" + std::to_string(InkWidth(mask)) + " mask=" + std::to_string(mask.width) + "x" +
-           std::to_string(mask.height) + " baseline=" + std::to_string(mask.baseline));
+           std::to_string(mask.height) + " baseline=" + std::to_string(mask.baseline) +
+           " coverage=" + std::to_string(Coverage(mask)));
   }
 
   void OpenDialog(PixelRect placement, const std::string& title, bool show) {

@@ -72,7 +72,7 @@ int PixelSizeOf(double points) {
   return static_cast<int>(std::clamp(std::lround(points * 96.0 / 72.0), 1L, 1000L));
 }
 
-std::optional<ResolvedFont> ResolveFont(const FontSpec& spec) {
+std::optional<ResolvedFont> ResolveFont(const FontSpec& spec, std::optional<char32_t> mustDraw) {
   if (!FcInit()) return std::nullopt;
   const int pixelSize = PixelSizeOf(spec.points);
   Pattern pattern(FcPatternCreate());
@@ -94,6 +94,12 @@ std::optional<ResolvedFont> ResolveFont(const FontSpec& spec) {
                       FcWeightFromOpenType(std::clamp(spec.weight, 1, 1000)));
   FcPatternAddInteger(pattern.get(), FC_SLANT, spec.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+  if (mustDraw) {
+    FcCharSet* characters = FcCharSetCreate();
+    FcCharSetAddChar(characters, *mustDraw);
+    FcPatternAddCharSet(pattern.get(), FC_CHARSET, characters);
+    FcCharSetDestroy(characters);
+  }
   FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
   FcDefaultSubstitute(pattern.get());
 

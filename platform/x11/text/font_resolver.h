@@ -30,7 +30,9 @@ std::string_view SubstituteFamily(std::string_view family);
 // Points at 96 dots per inch, rounded as the system rounds a font height (9.75 pt is 13 px).
 int PixelSizeOf(double points);
 
-// nullopt only when fontconfig knows no font at all.
-std::optional<ResolvedFont> ResolveFont(const FontSpec& spec);
+// nullopt only when fontconfig knows no font at all. With `mustDraw`, the best face that has
+// that character (for text the family's own face lacks).
+std::optional<ResolvedFont> ResolveFont(const FontSpec& spec,
+                                        std::optional<char32_t> mustDraw = std::nullopt);
 
 }  // namespace kel::platform::x11

@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/x11/text/font_resolver.h"
 #include "platform/utf8.h"
+#include "platform/x11/text/font_resolver.h"
 
 namespace kel::platform::x11 {
 
@@ -93,6 +93,18 @@ void DrawUnderline(TextMask& mask, const Underline& underline) {
   }
 }
 
+FT_Face OpenFace(FT_Library library, const ResolvedFont& resolved) {
+  if (library == nullptr) return nullptr;
+  FT_Face face = nullptr;
+  if (FT_New_Face(library, resolved.file.c_str(), resolved.faceIndex, &face) != 0) return nullptr;
+  if (face->units_per_EM == 0 ||
+      FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(resolved.pixelSize)) != 0) {
+    FT_Done_Face(face);
+    return nullptr;
+  }
+  return face;
+}
+
 // What is left when no font can be found: text takes room and shows nothing but its
 // underline, so the dialog still lays out and works.
 class BlankFont final : public NativeFont {
@@ -127,13 +139,14 @@ class BlankFont final : public NativeFont {
 class FreeTypeFont final : public NativeFont {
  public:
   FreeTypeFont(std::shared_ptr<FontLibrary> library, FT_Face face, const ResolvedFont& resolved,
-               bool underline)
+               const FontSpec& spec)
       : library_(std::move(library)),
+        spec_(spec),
         face_(face),
         loadFlags_(LoadFlagsOf(resolved)),
         renderMode_(resolved.antialias ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO),
         embolden_(resolved.embolden),
-        underline_(underline) {
+        underline_(spec.underline) {
     metrics_ = MetricsOf(face_, resolved.pixelSize);
     const double scale = static_cast<double>(resolved.pixelSize) / face_->units_per_EM;
     underlineShape_.offset =
@@ -142,7 +155,12 @@ class FreeTypeFont final : public NativeFont {
         std::max(1, static_cast<int>(std::lround(face_->underline_thickness * scale)));
   }
 
-  ~FreeTypeFont() override { FT_Done_Face(face_); }
+  ~FreeTypeFont() override {
+    FT_Done_Face(face_);
+    for (const FT_Face fallback : fallbacks_) {
+      if (fallback != nullptr) FT_Done_Face(fallback);
+    }
+  }
 
   FontMetrics Metrics() const override { return metrics_; }
 
@@ -218,15 +236,42 @@ class FreeTypeFont final : public NativeFont {
 
   const Glyph* GlyphOf(char32_t point) const {
     if (IsLayoutControl(point)) return nullptr;
-    const FT_UInt index = FT_Get_Char_Index(face_, point);
-    if (auto found = glyphs_.find(index); found != glyphs_.end()) return &found->second;
-    return &glyphs_.emplace(index, Draw(index)).first->second;
+    auto [face, slot] = FaceFor(point);
+    const FT_UInt index = FT_Get_Char_Index(face, point);
+    const std::uint64_t key = (std::uint64_t{slot} << 32) | index;
+    if (auto found = glyphs_.find(key); found != glyphs_.end()) return &found->second;
+    return &glyphs_.emplace(key, Draw(face, index)).first->second;
   }
 
-  Glyph Draw(FT_UInt index) const {
+  // The family's own face, or for a character it lacks the face fontconfig suggests for it
+  // (slot 1 and up); the own face's missing-glyph box when none has it.
+  std::pair<FT_Face, std::uint32_t> FaceFor(char32_t point) const {
+    if (FT_Get_Char_Index(face_, point) != 0) return {face_, 0};
+    auto [found, added] = fallbackOf_.emplace(point, 0);
+    if (added) found->second = FindFallback(point);
+    if (found->second == 0) return {face_, 0};
+    return {fallbacks_[found->second - 1], found->second};
+  }
+
+  std::uint32_t FindFallback(char32_t point) const {
+    const std::optional<ResolvedFont> resolved = ResolveFont(spec_, point);
+    if (!resolved) return 0;
+    for (std::size_t i = 0; i < fallbackFiles_.size(); ++i) {
+      if (fallbackFiles_[i] == resolved->file) {
+        return FT_Get_Char_Index(fallbacks_[i], point) != 0 ? static_cast<std::uint32_t>(i + 1) : 0;
+      }
+    }
+    FT_Face face = OpenFace(library_->get(), *resolved);
+    if (face == nullptr) return 0;
+    fallbacks_.push_back(face);
+    fallbackFiles_.push_back(resolved->file);
+    return FT_Get_Char_Index(face, point) != 0 ? static_cast<std::uint32_t>(fallbacks_.size()) : 0;
+  }
+
+  Glyph Draw(FT_Face face, FT_UInt index) const {
     Glyph glyph;
-    if (FT_Load_Glyph(face_, index, loadFlags_) != 0) return glyph;
-    FT_GlyphSlot slot = face_->glyph;
+    if (FT_Load_Glyph(face, index, loadFlags_) != 0) return glyph;
+    FT_GlyphSlot slot = face->glyph;
     if (embolden_ && slot->format == FT_GLYPH_FORMAT_OUTLINE) FT_GlyphSlot_Embolden(slot);
     glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
     if (FT_Render_Glyph(slot, renderMode_) != 0) return glyph;
@@ -252,6 +297,7 @@ class FreeTypeFont final : public NativeFont {
   }
 
   std::shared_ptr<FontLibrary> library_;
+  FontSpec spec_;
   FT_Face face_;
   FT_Int32 loadFlags_;
   FT_Render_Mode renderMode_;
@@ -259,20 +305,11 @@ class FreeTypeFont final : public NativeFont {
   bool underline_;
   FontMetrics metrics_;
   Underline underlineShape_;
-  mutable std::unordered_map<FT_UInt, Glyph> glyphs_;
+  mutable std::unordered_map<std::uint64_t, Glyph> glyphs_;  // face slot and glyph index
+  mutable std::unordered_map<char32_t, std::uint32_t> fallbackOf_;
+  mutable std::vector<FT_Face> fallbacks_;
+  mutable std::vector<std::string> fallbackFiles_;
 };
-
-FT_Face OpenFace(FT_Library library, const ResolvedFont& resolved) {
-  if (library == nullptr) return nullptr;
-  FT_Face face = nullptr;
-  if (FT_New_Face(library, resolved.file.c_str(), resolved.faceIndex, &face) != 0) return nullptr;
-  if (face->units_per_EM == 0 ||
-      FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(resolved.pixelSize)) != 0) {
-    FT_Done_Face(face);
-    return nullptr;
-  }
-  return face;
-}
 
 }  // namespace
 
@@ -281,7 +318,7 @@ std::unique_ptr<NativeFont> OpenFreeTypeFont(const std::shared_ptr<FontLibrary>&
   if (library) {
     if (const std::optional<ResolvedFont> resolved = ResolveFont(spec)) {
       if (FT_Face face = OpenFace(library->get(), *resolved)) {
-        return std::make_unique<FreeTypeFont>(library, face, *resolved, spec.underline);
+        return std::make_unique<FreeTypeFont>(library, face, *resolved, spec);
       }
     }
   }
