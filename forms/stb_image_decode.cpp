@@ -22,4 +22,15 @@ DecodedImage DecodeRgb(std::span<const unsigned char> encoded) {
   return image;
 }
 
+std::optional<EncodedSize> ReadEncodedSize(std::span<const unsigned char> encoded) {
+  if (encoded.empty() || encoded.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
+  EncodedSize size;
+  int channels = 0;
+  if (!stbi_info_from_memory(encoded.data(), static_cast<int>(encoded.size()), &size.width,
+                             &size.height, &channels)) {
+    return std::nullopt;
+  }
+  return size;
+}
+
 }  // namespace kel::forms
