@@ -282,6 +282,29 @@ else
 fi
 settle
 
+echo "== keys pressed while the display starts"
+# Wine's own start-up of a program may take longer than these delays; a key pressed before the
+# program runs goes to whatever had the keyboard, as it would on Windows, and is only noted.
+for when in 50 100 150 200 held map; do
+  timeout 60 wine "$helper" key-at-start "$(windows_path "$run/Kelvadrin.scr")" "$when" \
+    >"$work/key-$when.out" 2>/dev/null
+  status=$?
+  out=$(tr -d '\r' <"$work/key-$when.out")
+  case $when in
+    map) label="right after the display shows" ;;
+    held) label="as soon as the program holds the keyboard" ;;
+    *) label="$when ms after the start" ;;
+  esac
+  if [[ $status == 3 ]]; then
+    echo "NOTE a key $label: $out"
+  elif [[ $status == 0 ]]; then
+    pass "a key $label ends the run: $out"
+  else
+    fail "key $label" "$out"
+  fi
+  settle
+done
+
 echo "== a start while the settings dialog is open"
 start "$work/dialog.out" "$helper" title "<Kelvadrin>" 15000
 dialog_pid=$last_pid
