@@ -88,10 +88,12 @@ bool Connection::DeliverHeldInput() {
   return true;
 }
 
-bool Connection::KeyPressHeldFor(const X11Window* owner) const {
-  return owner == heldInputOwner_ &&
-         std::any_of(heldInput_.begin(), heldInput_.end(),
-                     [](const XEvent& event) { return event.type == KeyPress; });
+bool Connection::KeyPressHeldFor(const X11Window* owner) {
+  if (owner != heldInputOwner_) return false;
+  XEvent event;
+  while (XCheckTypedWindowEvent(display_, root_, KeyPress, &event)) heldInput_.push_back(event);
+  return std::any_of(heldInput_.begin(), heldInput_.end(),
+                     [](const XEvent& held) { return held.type == KeyPress; });
 }
 
 void Connection::Dispatch(const XEvent& event) {

@@ -55,8 +55,9 @@ class Connection {
   void TakeHeldInput(X11Window* owner);
   // Hands one kept event to the window that took them; false when there is none.
   bool DeliverHeldInput();
-  // Whether a key press is kept for this window, which will end the run it shows.
-  bool KeyPressHeldFor(const X11Window* owner) const;
+  // Whether a key press is kept for this window, which will end the run it shows. Looks at
+  // what the server has sent so far too, not only at what the loop has read.
+  bool KeyPressHeldFor(const X11Window* owner);
 
  private:
   struct Registration {
