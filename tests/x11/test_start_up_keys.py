@@ -43,7 +43,7 @@ class StartUpKeys(ServerTestCase):
         super().setUp()
         self.server.paint_desktop("bands")
 
-    def wait_for_end(self, process, timeout=30):
+    def wait_for_end(self, process, timeout=15):
         end = time.monotonic() + timeout
         while process.poll() is None and time.monotonic() < end:
             time.sleep(0.002)
@@ -53,9 +53,9 @@ class StartUpKeys(ServerTestCase):
         """Starts the run, sends a key `delay` seconds later (None: once the window maps), and
         gives the seconds from the later of the key and the map to the end of the run."""
         watcher = MapWatcher(self.server)
+        started = time.monotonic()
+        process = self.start_program("/s")
         try:
-            started = time.monotonic()
-            process = self.start_program("/s")
             if delay is None:
                 self.assertIsNotNone(watcher.wait_for_map(), "the display never mapped")
             else:
@@ -70,6 +70,10 @@ class StartUpKeys(ServerTestCase):
             return ended - max(mapped, sent)
         finally:
             watcher.stop()
+            # A run that lost its key still holds the keyboard: it must not take the next one.
+            if process.poll() is None:
+                process.kill()
+                process.wait()
 
     def test_a_key_during_start_up_ends_the_run_once_the_window_is_up(self):
         for delay in (0.05, 0.1, 0.15, 0.2, None):
