@@ -43,6 +43,22 @@ fs::path TemporaryNameFor(const fs::path& file) {
   return temporary;
 }
 
+// A save that never finished (a crash, a power cut) leaves its temporary file behind; the
+// next save, holding the lock, knows no other save is writing one and removes it.
+void RemoveUnfinishedSaves(const fs::path& file) {
+  const std::string prefix = file.filename().string() + ".tmp-";
+  std::error_code error;
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  for (fs::directory_iterator entries(folder, error), end; !error && entries != end;
+       entries.increment(error)) {
+    std::error_code ignored;
+    if (entries->path().filename().string().starts_with(prefix) &&
+        entries->is_regular_file(ignored)) {
+      fs::remove(entries->path(), ignored);
+    }
+  }
+}
+
 // Writes the bytes to a new file beside the target, on the disk before it is renamed over the
 // target, so a crash or a failed write leaves either the old file or the new one whole.
 bool ReplaceFile(const fs::path& file, const std::string& bytes) {
@@ -138,6 +154,7 @@ bool WriteIni(std::string_view section, std::string_view key, std::string_view v
     // Read, change and replace under the lock, so two saves never interleave.
     const platform::ReplaceLock lock(target);
     if (!lock.Held()) return false;
+    RemoveUnfinishedSaves(target);
     std::string bytes;
     if (fs::exists(target, error)) {
       auto existing = ReadWholeFile(target);

@@ -135,6 +135,15 @@ TEST_F(WriteSettingsTest, MusicPathsWithLookAlikeCharactersAreFoundAgain) {
             std::string::npos);
 }
 
+TEST_F(WriteSettingsTest, ASaveRemovesWhatAnUnfinishedSaveLeft) {
+  WriteBytes(IniPath(), OldFile());
+  WriteBytes(Folder() / "Kelvadrin.ini.tmp-0badf00d0001", "[Sect");
+  WriteBytes(Folder() / "other.ini.tmp-0badf00d0001", "not ours");
+  ASSERT_TRUE(WriteIni("Section", "BGMﾌｧｲﾙ", "new.mp3", IniPath()));
+  EXPECT_FALSE(fs::exists(Folder() / "Kelvadrin.ini.tmp-0badf00d0001"));
+  EXPECT_TRUE(fs::exists(Folder() / "other.ini.tmp-0badf00d0001"));
+}
+
 TEST_F(WriteSettingsTest, WriteCreatesTheFolder) {
   fs::path file = Folder() / "user" / "kelvadrin" / "Kelvadrin.ini";
   ASSERT_TRUE(WriteIni("Section", "k", "v", file));
