@@ -218,6 +218,21 @@ else
   fi
 fi
 
+echo "== two programs saving the settings at once"
+storm=$work/storm
+mkdir -p "$storm"
+(cd "$storm" && timeout 300 wine "$probe" settings-saves Kelvadrin.ini 300 >/dev/null 2>&1; echo $? >first.status) &
+(cd "$storm" && timeout 300 wine "$probe" settings-saves Kelvadrin.ini 300 >/dev/null 2>&1; echo $? >second.status) &
+wait
+lines=$(tr -d '\r' <"$storm/Kelvadrin.ini" | grep -c .)
+leftovers=$(find "$storm" -name 'Kelvadrin.ini.tmp-*' | wc -l)
+if [[ $(cat "$storm/first.status" "$storm/second.status") == $'0\n0' && $lines == 7 && $leftovers == 0 ]] &&
+  cmp -s "$storm/Kelvadrin.ini" "$settings/windows.ini"; then
+  pass "2 x 300 saves at once under LockFileEx: every save stored, the file whole"
+else
+  fail "saves at once" "statuses $(cat "$storm"/*.status | tr '\n' ' '), $lines lines, $leftovers left over"
+fi
+
 echo "== /s over a known desktop"
 rm -f "$run/Kelvadrin.ini"
 start "$work/desktop.out" "$helper" desktop Form1
