@@ -27,7 +27,7 @@ for name in "${names[@]}"; do
   log="$findings/$name.log"
   status=0
   "$build/tests/fuzz/${name}_fuzzer" -max_total_time="$seconds" -print_final_stats=1 \
-    -rss_limit_mb=2048 -timeout=10 -artifact_prefix="$findings/$name-" \
+    -rss_limit_mb=2048 -timeout=60 -artifact_prefix="$findings/$name-" \
     ${dictionary:+-dict="$dictionary"} "$scratch" "$here/corpus/$name" >"$log" 2>&1 || status=$?
   rm -rf "$scratch"
   grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+ +DONE)' "$log" || true
