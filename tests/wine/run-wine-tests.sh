@@ -222,8 +222,9 @@ echo "== two programs saving the settings at once"
 storm=$work/storm
 mkdir -p "$storm"
 (cd "$storm" && timeout 300 wine "$probe" settings-saves Kelvadrin.ini 300 >/dev/null 2>&1; echo $? >first.status) &
+first_saver=$!
 (cd "$storm" && timeout 300 wine "$probe" settings-saves Kelvadrin.ini 300 >/dev/null 2>&1; echo $? >second.status) &
-wait
+wait "$first_saver" $!
 lines=$(tr -d '\r' <"$storm/Kelvadrin.ini" | grep -c .)
 leftovers=$(find "$storm" -name 'Kelvadrin.ini.tmp-*' | wc -l)
 if [[ $(cat "$storm/first.status" "$storm/second.status") == $'0\n0' && $lines == 7 && $leftovers == 0 ]] &&
