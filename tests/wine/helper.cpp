@@ -220,7 +220,11 @@ int KeyAtStart(const wchar_t* program, const wchar_t* when) {
   const bool atHold = std::wstring(when) == L"held";
   const ULONGLONG delay =
       atMap || atHold ? 0 : static_cast<ULONGLONG>(std::wcstol(when, nullptr, 10));
-  auto holding = [] { return FindWindowW(L"KelvadrinStartUpInput", nullptr) != nullptr; };
+  // Held: the program's start-up window exists and is the one that gets the keys.
+  auto holding = [] {
+    const HWND catcher = FindWindowW(L"KelvadrinStartUpInput", nullptr);
+    return catcher != nullptr && GetForegroundWindow() == catcher;
+  };
   bool heldWhenPressed = false;
   ULONGLONG shown = 0;
   ULONGLONG pressed = 0;
@@ -239,6 +243,11 @@ int KeyAtStart(const wchar_t* program, const wchar_t* when) {
       ended = GetTickCount64();
       break;
     }
+  }
+  if (pressed == 0) {
+    TerminateProcess(process.hProcess, 1);
+    std::printf("no key sent: the program never held the keyboard\n");
+    return 1;
   }
   if (ended == 0) {
     TerminateProcess(process.hProcess, 1);
