@@ -5,8 +5,10 @@
 
 #include "app/program.h"
 #include "app/record.h"
+#include "app/vostrel_b.h"
 #include "platform/native.h"
 #include "platform/win32/command_line.h"
+#include "platform/win32/start_up_input.h"
 #include "platform/win32/wide_text.h"
 
 namespace {
@@ -28,7 +30,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   UseParentConsole();
   return kel::app::RunProgram(
       [] {
-        return kel::platform::win32::Narrow(kel::platform::win32::ArgumentText(GetCommandLineW()));
+        std::string text =
+            kel::platform::win32::Narrow(kel::platform::win32::ArgumentText(GetCommandLineW()));
+        // The full-screen run: whatever the user presses from now on must end it.
+        if (text.empty() || kel::app::ModeLetter(text) == "S") {
+          kel::platform::win32::HoldInputFromTheStart();
+        }
+        return text;
       },
       {&kel::platform::CreateNativePlatform, &kel::app::RecordRun});
 }

@@ -51,6 +51,16 @@ class Connection {
   // Every window hears that it is gone (the session asked us to quit).
   void ReportAllGone();
 
+  // Takes the keyboard and the pointer on the root window and keeps the keys and clicks that
+  // arrive until a window takes them with TakeHeldInput.
+  void HoldInput();
+  void TakeHeldInput(X11Window* owner);
+  // Hands one kept event to the window that took them; false when there is none.
+  bool DeliverHeldInput();
+  // Whether a key press is kept for this window, which will end the run it shows. Looks at
+  // what the server has sent so far too, not only at what the loop has read.
+  bool KeyPressHeldFor(const X11Window* owner);
+
  private:
   struct Registration {
     Window window;
@@ -65,6 +75,9 @@ class Connection {
   Atoms atoms_{};
   std::vector<Registration> registrations_;
   std::vector<X11Window*> goneReports_;
+  bool holdingInput_ = false;
+  std::vector<XEvent> heldInput_;
+  X11Window* heldInputOwner_ = nullptr;
 };
 
 }  // namespace kel::platform::x11

@@ -6,7 +6,9 @@
 
 #include "app/program.h"
 #include "app/record.h"
+#include "app/vostrel_b.h"
 #include "platform/native.h"
+#include "platform/x11/start_up_input.h"
 
 namespace {
 
@@ -66,6 +68,14 @@ std::string ArgumentText(std::span<char* const> arguments) {
 int main(int argc, char** argv) {
   const std::span<char* const> arguments(argv + 1,
                                          static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
-  return kel::app::RunProgram([&] { return ArgumentText(arguments); },
-                              {&kel::platform::CreateNativePlatform, &kel::app::RecordRun});
+  return kel::app::RunProgram(
+      [&] {
+        std::string text = ArgumentText(arguments);
+        // The full-screen run: whatever the user presses from now on must end it.
+        if (text.empty() || kel::app::ModeLetter(text) == "S") {
+          kel::platform::x11::HoldInputFromTheStart();
+        }
+        return text;
+      },
+      {&kel::platform::CreateNativePlatform, &kel::app::RecordRun});
 }

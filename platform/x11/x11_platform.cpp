@@ -223,7 +223,9 @@ void X11Platform::RunEventLoop(LoopClient& client) {
     ~Leaving() { loops.pop_back(); }
   } leaving{runningLoops_};
   while (!client.Ended()) {
-    // Input first, so a key press ends the run before another step is drawn.
+    // Keys pressed during start-up first, then the rest of the input, so a key press ends the
+    // run before another step is drawn.
+    if (connection_->DeliverHeldInput()) continue;
     if (XPending(display_) > 0) {
       XEvent event;
       XNextEvent(display_, &event);

@@ -188,6 +188,9 @@ bool X11Window::BecomeChildOf(NativeHandle host) {
 
 void X11Window::Present(PixelView image, std::span<const PixelRect> damaged) {
   if (damaged.empty() || image.pixels == nullptr) return;
+  // A key pressed during start-up ends the run as soon as the loop runs: a full screen of
+  // pixels sent first would only hold that up. Unpainted, the window still shows the desktop.
+  if (connection_->KeyPressHeldFor(this)) return;
   const PixelSize size{image.width, image.height};
   if (!image_ || image_->Size() != size) {
     image_.reset();
@@ -224,6 +227,8 @@ void X11Window::TakeInput() {
     }
   }
   grabbed_ = keyboard || pointer;
+  // What was pressed while the program started is ours now.
+  connection_->TakeHeldInput(this);
 }
 
 void X11Window::ReleaseInput() {
@@ -300,6 +305,17 @@ void X11Window::OnEvent(const XEvent& event) {
     default:
       break;
   }
+}
+
+void X11Window::OnHeldInput(XEvent event) {
+  // Caught on the root; this window covers the screen from its origin, so the places agree.
+  event.xany.window = window_;
+  if (event.type == KeyPress) event.xkey.window = window_;
+  if (event.type == ButtonPress || event.type == ButtonRelease) {
+    event.xbutton.x = event.xbutton.x_root;
+    event.xbutton.y = event.xbutton.y_root;
+  }
+  OnEvent(event);
 }
 
 void X11Window::OnHostEvent(const XEvent& event) {
