@@ -64,9 +64,9 @@ void FourIdlePollsForAMinute(benchmark::State& state) {
   for (auto _ : state) dialog.os.Advance(dialog.runtime, 60'000);
   // Seconds of work per 60 s of the dialog being open, in percent of one core:
   // seconds / (iterations * 60) * 100.
-  state.counters["core_share_percent"] = benchmark::Counter(
-      0.6 * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["core_share_percent"] =
+      benchmark::Counter(0.6 * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(DrawFace101x25)->Unit(benchmark::kMicrosecond);

@@ -132,16 +132,14 @@ void Command::UserControl_WriteProperties(forms::PropertyBag& record) {
   using forms::ResumeNext;
   ResumeNext([&] { record.WriteProperty("Enabled", CommandRules::EnabledFlag != 0, true); });
   ResumeNext([&] { record.WriteProperty("Caption", LblMsg.Caption(), kCaptionDefault); });
-  ResumeNext([&] {
-    record.WriteProperty("FirstRun", static_cast<double>(firstRun_), std::string("1"));
-  });
+  ResumeNext(
+      [&] { record.WriteProperty("FirstRun", static_cast<double>(firstRun_), std::string("1")); });
   ResumeNext([&] { record.WriteProperty("Font", LblMsg.Font(), AmbientFont()); });
   ResumeNext([&] {
     record.WriteProperty("FontColour", static_cast<double>(LblMsg.ForeColor()), std::string("0"));
   });
-  ResumeNext([&] {
-    record.WriteProperty("Visible", static_cast<double>(BackStyle()), std::string("1"));
-  });
+  ResumeNext(
+      [&] { record.WriteProperty("Visible", static_cast<double>(BackStyle()), std::string("1")); });
   ResetLook();
 }
 

@@ -13,15 +13,18 @@
 #include "forms/guarded.h"
 #include "forms/numbers.h"
 #include "forms/picture.h"
+#include "forms/runtime.h"
 
 namespace kel::controls {
 
 namespace {
 
 // Layout constants in twips, at the 15 twips to the pixel the skins were drawn for.
-constexpr int kPieceOffset = 1;  // less than a pixel: lands on pixel 0
-constexpr int kCornerWidth = 60;
-constexpr int kCornerHeight = 60;
+constexpr std::int16_t kPieceOffset = 1;  // less than a pixel: lands on pixel 0
+constexpr std::int16_t kCornerWidth = 60;
+constexpr std::int16_t kCornerHeight = 60;
+constexpr std::int16_t kCornersAcross = 2 * kCornerWidth;
+constexpr std::int16_t kCornersDown = 2 * kCornerHeight;
 constexpr int kSkinMiddleWidth = 840;
 constexpr int kSkinMiddleHeight = 255;
 constexpr int kSkinRightColumn = 900;
@@ -95,8 +98,8 @@ void Command::DrawFace(Skin skin) {
     const std::int16_t h = forms::Int16Of(Height() * App().TwipsPerPixelY());
     layout = Layout{w,
                     h,
-                    forms::Sub16(w, 2 * kCornerWidth),
-                    forms::Sub16(h, 2 * kCornerHeight),
+                    forms::Sub16(w, kCornersAcross),
+                    forms::Sub16(h, kCornersDown),
                     forms::Sub16(w, kCornerWidth),
                     forms::Sub16(h, kCornerHeight)};
   });
@@ -174,10 +177,11 @@ void Command::PaintShade() {
 
 void Command::PlaceCaption(int faceHeightTwips) {
   forms::ResumeNext([&] {
-    const int pixelHeight = App().TwipsPerPixelY();
-    const float labelHeight = static_cast<float>(LblMsg.Height() * pixelHeight);
+    const int twipsPerPixel = App().TwipsPerPixelY();
+    const auto labelHeight = static_cast<float>(LblMsg.Height() * twipsPerPixel);
     const float top = (static_cast<float>(faceHeightTwips) - labelHeight - kCaptionGap) / 2.0f;
-    const int topPixels = static_cast<int>(forms::RoundHalfEven(top / pixelHeight));
+    const int topPixels =
+        static_cast<int>(forms::RoundHalfEven(top / static_cast<float>(twipsPerPixel)));
     LblMsg.Move(0, topPixels, Width(), LblMsg.Height());
   });
 }

@@ -16,10 +16,11 @@ struct ControlClass {
 };
 
 constexpr std::array kClasses{
-    ControlClass{Command::kClassId,
-                 [](forms::Control* parent, std::string name) -> std::unique_ptr<forms::UserControl> {
-                   return std::make_unique<Command>(parent, std::move(name));
-                 }},
+    ControlClass{
+        Command::kClassId,
+        [](forms::Control* parent, std::string name) -> std::unique_ptr<forms::UserControl> {
+          return std::make_unique<Command>(parent, std::move(name));
+        }},
 };
 
 }  // namespace

@@ -43,9 +43,12 @@ class CommandTest : public forms::FormsTest {
   }
 
   // A button as the dialog has it: loaded from a record, enabled, tracking the pointer.
+  // The form gave the button the focus when it showed, before the button was enabled; the
+  // tests start with the focus elsewhere.
   void Ready() {
     button.LoadProperties(forms::PropertyBag());
     button.Initialize();
+    form.Focus(nullptr);
   }
   // Points on the button, in screen and in window pixels.
   static PixelPoint OnScreen(int x, int y) { return {150 + kLeft + x, 100 + kTop + y}; }

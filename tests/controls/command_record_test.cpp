@@ -76,8 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
     Records, Loading,
     ::testing::Values(
         Loaded{"disabled", {{"Enabled", false}}, 0, 1, 0, 1},
-        Loaded{"numbers written as text", {{"FirstRun", "0"s}, {"FontColour", "255"s}}, -1, 0, 255,
-               1},
+        Loaded{
+            "numbers written as text", {{"FirstRun", "1"s}, {"FontColour", "255"s}}, -1, 1, 255, 1},
+        // Until Enabled is first read, the caption stays black.
+        Loaded{"FirstRun 0", {{"FirstRun", 0.0}, {"FontColour", 255.0}}, -1, 0, 0, 1},
         Loaded{"transparent", {{"Visible", 0.0}}, -1, 1, 0, 0},
         // The host refuses a style other than 0 or 1 and a value that names no colour.
         Loaded{"a style out of range", {{"Visible", 7.0}, {"FontColour", -5.0}}, -1, 1, 0, 1},
@@ -144,9 +146,9 @@ TEST_F(RecordTest, ReadingAPropertyRepaintsTheRestingFaceAndKeepsTheState) {
   Ready();
   PointAt(30, 2);
   ASSERT_EQ(Face(10, 2), SkinFile(Skin::HighLight)->At(10, 2));
-  for (const auto& read : std::vector<std::function<void()>>{
-           [&] { button.FontColour(); }, [&] { button.VisibleProperty(); },
-           [&] { button.EnabledProperty(); }}) {
+  for (const auto& read : std::vector<std::function<void()>>{[&] { button.FontColour(); },
+                                                             [&] { button.VisibleProperty(); },
+                                                             [&] { button.EnabledProperty(); }}) {
     button.DrawFace(Skin::HighLight);
     read();
     EXPECT_EQ(Face(10, 2), SkinFile(Skin::Normal)->At(10, 2));
@@ -177,7 +179,8 @@ TEST_F(RecordTest, SettersTellTheHostWhichPropertyChanged) {
   button.SetFontColour(-5);  // refused: no colour, no notification
   button.SetEnabledProperty(true);
   button.SetVisibleProperty(1);
-  EXPECT_EQ(told, (std::vector<std::string>{"Caption", "Font", "FontColour", "Enabled", "Visible"}));
+  EXPECT_EQ(told,
+            (std::vector<std::string>{"Caption", "Font", "FontColour", "Enabled", "Visible"}));
   EXPECT_EQ(button.LblMsg.ForeColor(), 0x00FF00);
 }
 

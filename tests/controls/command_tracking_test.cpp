@@ -10,8 +10,8 @@ using S = ButtonState;
 class TrackingTest : public CommandTest {
  protected:
   Skin Shows() {
-    for (Skin skin : {Skin::Normal, Skin::HighLight, Skin::Pressed, Skin::Disable,
-                      Skin::Selected}) {
+    for (Skin skin :
+         {Skin::Normal, Skin::HighLight, Skin::Pressed, Skin::Disable, Skin::Selected}) {
       const Picture picture = SkinFile(skin);
       bool same = true;
       for (int x = 0; x < 4 && same; ++x) same = Face(x, 12) == picture->At(x, 12);
@@ -35,7 +35,7 @@ TEST_F(TrackingTest, MovingFromTheFaceOntoTheCaptionNeitherLeavesNorEnters) {
   PointAt(30, 2);
   Ticks(1);
   EXPECT_EQ(button.State(), S::HighLight);
-  PointAtScreen({150 + 150, 100 + 80});  // the dialog's background
+  PointAtScreen({150 + 150, 100 + 80});     // the dialog's background
   EXPECT_EQ(button.State(), S::HighLight);  // noticed at the next tick, not before
   Ticks(1);
   EXPECT_EQ(button.State(), S::Normal);
@@ -54,8 +54,11 @@ TEST_F(TrackingTest, AnotherProgramsWindowOverTheButtonCountsAsOffIt) {
 TEST_F(TrackingTest, OffEveryWindowOrWithoutAPointerPositionCountsAsOff) {
   Open();
   Ready();
-  for (const auto& away : std::vector<std::function<void()>>{
-           [&] { PointAtScreen({1000, 700}); }, [&] { os.SetPointer(std::nullopt); }}) {
+  for (const auto& away :
+       std::vector<std::function<void()>>{[&] {
+                                            PointAtScreen({1000, 700});
+                                          },
+                                          [&] { os.SetPointer(std::nullopt); }}) {
     PointAt(30, 2);
     ASSERT_EQ(button.State(), S::HighLight);
     away();
