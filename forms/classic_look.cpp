@@ -3,23 +3,13 @@
 #include <algorithm>
 
 #include "forms/runtime.h"
+#include "forms/system_colours.h"
 
 namespace kel::forms {
 
-namespace {
+using namespace system_colour;
 
-// System colour codes of the three-dimensional look.
-constexpr std::int32_t System(int index) {
-  return static_cast<std::int32_t>(0x80000000u | static_cast<std::uint32_t>(index));
-}
-constexpr std::int32_t kScrollBar = System(0);
-constexpr std::int32_t kButtonFace = System(15);
-constexpr std::int32_t kButtonShadow = System(16);
-constexpr std::int32_t kGreyText = System(17);
-constexpr std::int32_t kButtonText = System(18);
-constexpr std::int32_t kHighlight3D = System(20);
-constexpr std::int32_t kDarkShadow3D = System(21);
-constexpr std::int32_t kLight3D = System(22);
+namespace {
 
 void Frame(Surface& target, const PixelRect& area, Pixel topLeft, Pixel bottomRight,
            const PixelRect& clip) {

@@ -7,9 +7,12 @@
 #include "forms/form.h"
 #include "forms/runtime.h"
 #include "forms/scroll_bar.h"
+#include "forms/system_colours.h"
 #include "forms/text.h"
 
 namespace kel::forms {
+
+using namespace system_colour;
 
 namespace {
 
@@ -18,15 +21,6 @@ constexpr int kEnd = 0x23, kHome = 0x24, kLeft = 0x25, kUp = 0x26, kRight = 0x27
 constexpr int kDelete = 0x2E, kF4 = 0x73;
 constexpr int kButtonWidth = 16;
 constexpr int kTextInset = 2;
-
-constexpr std::int32_t System(int index) {
-  return static_cast<std::int32_t>(0x80000000u | static_cast<std::uint32_t>(index));
-}
-constexpr std::int32_t kWindow = System(5);
-constexpr std::int32_t kWindowFrame = System(6);
-constexpr std::int32_t kWindowText = System(8);
-constexpr std::int32_t kHighlight = System(13);
-constexpr std::int32_t kHighlightText = System(14);
 
 bool Shifted(int shift) {
   return (shift & platform::shift_mask::kShift) != 0;
@@ -125,7 +119,8 @@ std::size_t ComboBox::OffsetAt(int x) const {
   int bestDistance = std::abs(target);
   for (std::size_t at = NextCharacter(text_, 0); at <= text_.size() && at > 0;
        at = NextCharacter(text_, at)) {
-    const int distance = std::abs(font->MeasureText(std::string_view(text_).substr(0, at)) - target);
+    const int distance =
+        std::abs(font->MeasureText(std::string_view(text_).substr(0, at)) - target);
     if (distance < bestDistance) {
       best = at;
       bestDistance = distance;
@@ -314,15 +309,14 @@ void ComboBox::Paint(Surface& target, int originX, int originY, const PixelRect&
   const int textX = field.x + kTextInset - scroll_;
   const int top = field.y + (field.height - font->Metrics().height) / 2;
   const bool focused = HasFocus();
-  const Pixel ink = app.ColourOf(Enabled() ? kWindowText : System(17));
+  const Pixel ink = app.ColourOf(Enabled() ? kWindowText : kGreyText);
   DrawTextLine(target, *font, text_, textX, top, ink, textClip);
   if (!focused) return;
   if (SelLength() > 0) {
     const std::string_view text(text_);
     const int from = textX + font->MeasureText(text.substr(0, SelStart()));
     const int width = font->MeasureText(text.substr(SelStart(), SelLength()));
-    const PixelRect selected =
-        Intersect({from, top, width, font->Metrics().height}, textClip);
+    const PixelRect selected = Intersect({from, top, width, font->Metrics().height}, textClip);
     target.Fill(selected, app.ColourOf(kHighlight));
     DrawTextLine(target, *font, text.substr(SelStart(), SelLength()), from, top,
                  app.ColourOf(kHighlightText), selected);
@@ -398,12 +392,7 @@ void ComboList::Paint(Surface& target, int originX, int originY, const PixelRect
   Runtime& app = App();
   const PixelRect all{originX, originY, Width(), Height()};
   target.Fill(Intersect(all, clip), app.ColourOf(kWindow));
-  for (const PixelRect& edge : {PixelRect{all.x, all.y, all.width, 1},
-                                PixelRect{all.x, all.y + all.height - 1, all.width, 1},
-                                PixelRect{all.x, all.y, 1, all.height},
-                                PixelRect{all.x + all.width - 1, all.y, 1, all.height}}) {
-    target.Fill(Intersect(edge, clip), app.ColourOf(kWindowFrame));
-  }
+  OutlineRect(target, all, app.ColourOf(kWindowFrame), clip);
   const platform::NativeFont* font = owner_.OpenedFont();
   if (!font) return;
   const int textWidth = Width() - 2 - (scrollBar_ ? kButtonWidth : 0);

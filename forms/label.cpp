@@ -9,13 +9,7 @@
 
 namespace kel::forms {
 
-namespace {
-
-constexpr std::int32_t kGreyText = static_cast<std::int32_t>(0x80000011u);
-constexpr std::int32_t kHighlight3D = static_cast<std::int32_t>(0x80000014u);
-constexpr std::int32_t kWindowFrame = static_cast<std::int32_t>(0x80000006u);
-
-}  // namespace
+using namespace system_colour;
 
 Label::Label(Control* parent, std::string name) : Control(parent, std::move(name)) {}
 
@@ -117,10 +111,9 @@ void Label::Paint(Surface& target, int originX, int originY, const PixelRect& cl
   if (borderStyle_ == 1) {
     const Pixel frame = app.ColourOf(kWindowFrame);
     const int right = originX + Width() - 1, bottom = originY + Height() - 1;
-    for (const PixelRect& edge : {PixelRect{originX, originY, Width(), 1},
-                                  PixelRect{originX, bottom, Width(), 1},
-                                  PixelRect{originX, originY, 1, Height()},
-                                  PixelRect{right, originY, 1, Height()}}) {
+    for (const PixelRect& edge :
+         {PixelRect{originX, originY, Width(), 1}, PixelRect{originX, bottom, Width(), 1},
+          PixelRect{originX, originY, 1, Height()}, PixelRect{right, originY, 1, Height()}}) {
       target.Fill(Intersect(edge, clip), frame);
     }
   }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "forms/control.h"
+#include "forms/system_colours.h"
 
 namespace kel::forms {
 
@@ -59,8 +60,8 @@ class Label : public Control {
 
   std::string caption_;
   std::optional<platform::FontSpec> font_;
-  std::int32_t foreColour_ = static_cast<std::int32_t>(0x80000012u);  // button text
-  std::int32_t backColour_ = static_cast<std::int32_t>(0x8000000Fu);  // button face
+  std::int32_t foreColour_ = system_colour::kButtonText;
+  std::int32_t backColour_ = system_colour::kButtonFace;
   int backStyle_ = 1;
   int borderStyle_ = 0;
   Alignment alignment_ = Alignment::Left;

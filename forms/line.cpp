@@ -25,25 +25,12 @@ void LineControl::SetBorderColor(std::int32_t colour) {
 void LineControl::Paint(Surface& target, int originX, int originY, const PixelRect& clip) {
   const Pixel ink = App().ColourOf(borderColour_);
   // Both ends in form pixels; the line includes them.
-  int x = originX + x1_ - Left(), y = originY + y1_ - Top();
-  const int endX = originX + x2_ - Left(), endY = originY + y2_ - Top();
-  const int dx = std::abs(endX - x), dy = -std::abs(endY - y);
-  const int stepX = x < endX ? 1 : -1, stepY = y < endY ? 1 : -1;
-  int error = dx + dy;
-  for (;;) {
-    if (x >= clip.x && y >= clip.y && x < clip.x + clip.width && y < clip.y + clip.height)
-      target.SetPixel(x, y, ink);
-    if (x == endX && y == endY) break;
-    const int twice = 2 * error;
-    if (twice >= dy) {
-      error += dy;
-      x += stepX;
-    }
-    if (twice <= dx) {
-      error += dx;
-      y += stepY;
-    }
-  }
+  ForEachLinePoint(
+      originX + x1_ - Left(), originY + y1_ - Top(), originX + x2_ - Left(), originY + y2_ - Top(),
+      true, [&](int x, int y) {
+        if (x >= clip.x && y >= clip.y && x < clip.x + clip.width && y < clip.y + clip.height)
+          target.SetPixel(x, y, ink);
+      });
 }
 
 }  // namespace kel::forms

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "forms/control.h"
+#include "forms/system_colours.h"
 
 namespace kel::forms {
 
@@ -28,7 +29,7 @@ class LineControl : public Control {
 
  private:
   int x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
-  std::int32_t borderColour_ = static_cast<std::int32_t>(0x80000008u);  // window text
+  std::int32_t borderColour_ = system_colour::kWindowText;
 };
 
 }  // namespace kel::forms

@@ -125,7 +125,8 @@ void PictureBox::SetBackStyle(int style) {
 }
 
 void PictureBox::SetScaleMode(int mode) {
-  if (mode != kScaleTwips && mode != kScalePixels) throw Failure("Invalid property value: ScaleMode");
+  if (mode != kScaleTwips && mode != kScalePixels)
+    throw Failure("Invalid property value: ScaleMode");
   scaleMode_ = mode;
 }
 
@@ -149,23 +150,8 @@ int PictureBox::PixelsY(double length) const {
 
 void PictureBox::Line(double x1, double y1, double x2, double y2, std::int32_t colour) {
   const Pixel ink = App().ColourOf(colour);
-  int x = PixelsX(x1), y = PixelsY(y1);
-  const int endX = PixelsX(x2), endY = PixelsY(y2);
-  const int dx = std::abs(endX - x), dy = -std::abs(endY - y);
-  const int stepX = x < endX ? 1 : -1, stepY = y < endY ? 1 : -1;
-  int error = dx + dy;
-  while (x != endX || y != endY) {
-    image_.SetPixel(x, y, ink);
-    const int twice = 2 * error;
-    if (twice >= dy) {
-      error += dy;
-      x += stepX;
-    }
-    if (twice <= dx) {
-      error += dx;
-      y += stepY;
-    }
-  }
+  ForEachLinePoint(PixelsX(x1), PixelsY(y1), PixelsX(x2), PixelsY(y2), false,
+                   [&](int x, int y) { image_.SetPixel(x, y, ink); });
 }
 
 void PictureBox::PaintPicture(const Picture& picture, double x1, double y1,

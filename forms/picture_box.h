@@ -55,8 +55,10 @@ class PictureBox : public Control {
   // missing source corner 0 and a missing source size the rest of the picture. All in the
   // box's scale. A missing picture is a Failure.
   void PaintPicture(const Picture& picture, double x1, double y1,
-                    std::optional<double> w1 = std::nullopt, std::optional<double> h1 = std::nullopt,
-                    std::optional<double> x2 = std::nullopt, std::optional<double> y2 = std::nullopt,
+                    std::optional<double> w1 = std::nullopt,
+                    std::optional<double> h1 = std::nullopt,
+                    std::optional<double> x2 = std::nullopt,
+                    std::optional<double> y2 = std::nullopt,
                     std::optional<double> w2 = std::nullopt,
                     std::optional<double> h2 = std::nullopt);
 

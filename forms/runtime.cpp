@@ -88,8 +88,8 @@ std::optional<platform::PixelPoint> Runtime::CursorPos() {
 
 Control* Runtime::ControlAtScreenPoint(platform::PixelPoint screenPoint) {
   const platform::WindowAtPoint under = os_.WindowAt(screenPoint);
-  Form* over = under.kind == platform::WindowAtPoint::Kind::Ours ? FormOfWindow(under.window)
-                                                                  : nullptr;
+  Form* over =
+      under.kind == platform::WindowAtPoint::Kind::Ours ? FormOfWindow(under.window) : nullptr;
   // Every other form learns that the pointer is not over it.
   for (Form* form : everyForm_) {
     if (form != over) form->PointerLeft();

@@ -156,7 +156,8 @@ void VScrollBar::OnMouseMove(int buttons, int shift, int x, int y) {
   const int room = TrackLength() - ThumbLength();
   if (room <= 0) return;
   const int offset = std::clamp(y - dragOffset_ - TrackTop(), 0, room);
-  const double value = min_ + static_cast<double>(offset) * (static_cast<double>(max_) - min_) / room;
+  const double value =
+      min_ + static_cast<double>(offset) * (static_cast<double>(max_) - min_) / room;
   ChangeValue(static_cast<int>(std::lround(value)));
 }
 

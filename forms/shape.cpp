@@ -11,13 +11,7 @@ void Shape::SetBorderColor(std::int32_t colour) {
 }
 
 void Shape::Paint(Surface& target, int originX, int originY, const PixelRect& clip) {
-  const Pixel ink = App().ColourOf(borderColour_);
-  const int right = originX + Width() - 1, bottom = originY + Height() - 1;
-  for (const PixelRect& edge :
-       {PixelRect{originX, originY, Width(), 1}, PixelRect{originX, bottom, Width(), 1},
-        PixelRect{originX, originY, 1, Height()}, PixelRect{right, originY, 1, Height()}}) {
-    target.Fill(Intersect(edge, clip), ink);
-  }
+  OutlineRect(target, {originX, originY, Width(), Height()}, App().ColourOf(borderColour_), clip);
 }
 
 }  // namespace kel::forms

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "forms/control.h"
+#include "forms/system_colours.h"
 
 namespace kel::forms {
 
@@ -20,7 +21,7 @@ class Shape : public Control {
   void Paint(Surface& target, int originX, int originY, const PixelRect& clip) override;
 
  private:
-  std::int32_t borderColour_ = static_cast<std::int32_t>(0x80000008u);  // window text
+  std::int32_t borderColour_ = system_colour::kWindowText;
 };
 
 }  // namespace kel::forms

@@ -207,4 +207,14 @@ void SetStretchBltMode(Surface& destination, int mode) {
   destination.stretchMode = mode;
 }
 
+void OutlineRect(Surface& target, const PixelRect& area, Pixel colour, const PixelRect& clip) {
+  if (area.Empty()) return;
+  const int right = area.x + area.width - 1, bottom = area.y + area.height - 1;
+  for (const PixelRect& edge :
+       {PixelRect{area.x, area.y, area.width, 1}, PixelRect{area.x, bottom, area.width, 1},
+        PixelRect{area.x, area.y, 1, area.height}, PixelRect{right, area.y, 1, area.height}}) {
+    target.Fill(Intersect(edge, clip), colour);
+  }
+}
+
 }  // namespace kel::forms

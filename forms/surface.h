@@ -85,4 +85,31 @@ void StretchBlt(Surface& destination, int x, int y, int width, int height, const
 
 void SetStretchBltMode(Surface& destination, int mode);
 
+// The one-pixel outline of a rectangle, in one colour; only pixels inside `clip` change.
+void OutlineRect(Surface& target, const PixelRect& area, Pixel colour, const PixelRect& clip);
+
+// Every point of the line from (x1, y1) to (x2, y2), the end included when asked, in order.
+template <typename Plot>
+void ForEachLinePoint(int x1, int y1, int x2, int y2, bool includeEnd, Plot&& plot) {
+  const int dx = x2 > x1 ? x2 - x1 : x1 - x2;
+  const int dy = -(y2 > y1 ? y2 - y1 : y1 - y2);
+  const int stepX = x1 < x2 ? 1 : -1, stepY = y1 < y2 ? 1 : -1;
+  int error = dx + dy;
+  for (;;) {
+    const bool end = x1 == x2 && y1 == y2;
+    if (end && !includeEnd) return;
+    plot(x1, y1);
+    if (end) return;
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x1 += stepX;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y1 += stepY;
+    }
+  }
+}
+
 }  // namespace kel::forms

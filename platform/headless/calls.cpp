@@ -22,8 +22,8 @@ struct Describer {
   void operator()(const call::UserSettingsFolder&) { out << "UserSettingsFolder"; }
   void operator()(const call::RunEventLoop&) { out << "RunEventLoop"; }
   void operator()(const call::CreateWindow& c) {
-    out << "CreateWindow " << c.window << " \"" << c.title << "\" role "
-        << static_cast<int>(c.role) << " at " << c.placement << " in " << c.parent;
+    out << "CreateWindow " << c.window << " \"" << c.title << "\" role " << static_cast<int>(c.role)
+        << " at " << c.placement << " in " << c.parent;
   }
   void operator()(const call::DestroyWindow& c) { out << "DestroyWindow " << c.window; }
   void operator()(const call::FindWindow& c) { out << "FindWindow \"" << c.title << '"'; }
@@ -60,9 +60,7 @@ struct Describer {
         << "\" \"" << c.filterPatterns << '"';
   }
   void operator()(const call::OpenAddress& c) { out << "OpenAddress " << c.address; }
-  void operator()(const call::AnimateZoom& c) {
-    out << "AnimateZoom " << c.from << " -> " << c.to;
-  }
+  void operator()(const call::AnimateZoom& c) { out << "AnimateZoom " << c.from << " -> " << c.to; }
   void operator()(const call::ReArmScreenSaver&) { out << "ReArmScreenSaver"; }
   void operator()(const call::Mci& c) { out << "mci " << c.command; }
   void operator()(const call::MciErrorText& c) { out << "MciErrorText " << c.code; }

@@ -16,19 +16,31 @@ namespace kel::platform::headless {
 namespace call {
 
 // The screen and the clock.
-struct ScreenSize { friend bool operator==(const ScreenSize&, const ScreenSize&) = default; };
-struct TwipsPerPixel { friend bool operator==(const TwipsPerPixel&, const TwipsPerPixel&) = default; };
+struct ScreenSize {
+  friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
+};
+struct TwipsPerPixel {
+  friend bool operator==(const TwipsPerPixel&, const TwipsPerPixel&) = default;
+};
 struct CopyDesktop {
   PixelRect area;
   friend bool operator==(const CopyDesktop&, const CopyDesktop&) = default;
 };
-struct NowMs { friend bool operator==(const NowMs&, const NowMs&) = default; };
-struct TimeOfDay { friend bool operator==(const TimeOfDay&, const TimeOfDay&) = default; };
-struct ProgramFolder { friend bool operator==(const ProgramFolder&, const ProgramFolder&) = default; };
+struct NowMs {
+  friend bool operator==(const NowMs&, const NowMs&) = default;
+};
+struct TimeOfDay {
+  friend bool operator==(const TimeOfDay&, const TimeOfDay&) = default;
+};
+struct ProgramFolder {
+  friend bool operator==(const ProgramFolder&, const ProgramFolder&) = default;
+};
 struct UserSettingsFolder {
   friend bool operator==(const UserSettingsFolder&, const UserSettingsFolder&) = default;
 };
-struct RunEventLoop { friend bool operator==(const RunEventLoop&, const RunEventLoop&) = default; };
+struct RunEventLoop {
+  friend bool operator==(const RunEventLoop&, const RunEventLoop&) = default;
+};
 
 // Windows.
 struct CreateWindow {
@@ -149,7 +161,9 @@ struct PlayLoopingSound {
   std::string path;
   friend bool operator==(const PlayLoopingSound&, const PlayLoopingSound&) = default;
 };
-struct StopSound { friend bool operator==(const StopSound&, const StopSound&) = default; };
+struct StopSound {
+  friend bool operator==(const StopSound&, const StopSound&) = default;
+};
 struct WaveDeviceCount {
   friend bool operator==(const WaveDeviceCount&, const WaveDeviceCount&) = default;
 };
@@ -205,6 +219,8 @@ class CallLog {
 
 // One line of text for a record, for test failure messages.
 std::string Describe(const Call& call);
-inline void PrintTo(const Call& call, std::ostream* out) { *out << Describe(call); }
+inline void PrintTo(const Call& call, std::ostream* out) {
+  *out << Describe(call);
+}
 
 }  // namespace kel::platform::headless

@@ -220,8 +220,7 @@ WindowAtPoint HeadlessPlatform::WindowAt(PixelPoint screenPoint) {
   calls.Add(call::WindowAt{screenPoint});
   for (NativeHandle handle : stacking_) {
     if (auto found = foreign_.find(handle); found != foreign_.end()) {
-      if (Contains(found->second.area, screenPoint))
-        return {WindowAtPoint::Kind::Foreign, handle};
+      if (Contains(found->second.area, screenPoint)) return {WindowAtPoint::Kind::Foreign, handle};
       continue;
     }
     // Our windows inside a foreign one count as that window's part.

@@ -27,6 +27,8 @@ void UseParentConsole() {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   UseParentConsole();
   return kel::app::RunProgram(
-      [] { return kel::platform::win32::Narrow(kel::platform::win32::ArgumentText(GetCommandLineW())); },
+      [] {
+        return kel::platform::win32::Narrow(kel::platform::win32::ArgumentText(GetCommandLineW()));
+      },
       {&kel::platform::CreateNativePlatform, &kel::app::RecordRun});
 }

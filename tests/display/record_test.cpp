@@ -7,6 +7,7 @@
 
 #include "forms/picture.h"
 #include "settings/settings_file.h"
+#include "tests/test_folder.h"
 
 namespace kel::app {
 namespace {
@@ -19,20 +20,17 @@ std::string Bytes(const std::filesystem::path& file) {
 class RecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = std::filesystem::temp_directory_path() /
-           ("kelvadrin-record-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(root);
+    root = scratch.Path();
     std::filesystem::create_directories(root / "program");
     options.settingsFolder = root / "program";
     options.seed = 4242;
   }
-  void TearDown() override { std::filesystem::remove_all(root); }
 
   void WriteSettings(const settings::Settings& values) {
     ASSERT_TRUE(settings::WriteSettingsFile(values, root / "program" / "Kelvadrin.ini"));
   }
 
+  kel::testing::TestFolder scratch;
   std::filesystem::path root;
   RecordOptions options;
 };

@@ -49,8 +49,8 @@ TEST_F(DisplayTest, LoadCoversTheScreenShowsTopmostAndStartsOnlyTheMarch) {
   namespace call = platform::headless::call;
   const std::vector<platform::headless::Call> order =
       os.calls.Only<call::CopyDesktop, call::Show>();
-  const std::vector<platform::headless::Call> expected = {
-      call::CopyDesktop{{0, 0, 1024, 768}}, call::Show{window->Handle()}};
+  const std::vector<platform::headless::Call> expected = {call::CopyDesktop{{0, 0, 1024, 768}},
+                                                          call::Show{window->Handle()}};
   EXPECT_EQ(order, expected);
   EXPECT_EQ(window->Shown().pixels[5 * 1024 + 7], 0xFFFFFFu);
   EXPECT_EQ(window->Shown().pixels[0], 0x336699u);
@@ -70,6 +70,14 @@ TEST_F(DisplayTest, AColourBackgroundIsTheColourWithRedInTheLowByte) {
   display.Timer3_Timer();
   EXPECT_EQ(os.WindowTitled("Form1")->Shown().pixels[0], 0xFF0000u);
   EXPECT_TRUE(os.calls.Of<platform::headless::call::CopyDesktop>().empty());
+}
+
+TEST_F(DisplayTest, ASystemColourBackgroundIsTheSystemsColour) {
+  settings.BackKind = 1;
+  settings.BackColor = -2147483643;  // the window background
+  Load().Timer3_Timer();
+  EXPECT_EQ(os.WindowTitled("Form1")->Shown().pixels[0], 0xFFFFFFu);
+  EXPECT_TRUE(os.calls.Made(platform::headless::call::SystemColour{5}));
 }
 
 TEST_F(DisplayTest, MarchIntervalZeroPutsTheWholeColumnOnOneSpot) {

@@ -67,20 +67,18 @@ TEST_P(ComboBoxEditing, KeysMoveTheCaretAndRemoveText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, ComboBoxEditing,
-    ::testing::Values(Editing{"Backspace removes the selection", {{kBackspace, 0}}, "", 0, 0},
-                      Editing{"End, Backspace", {{kEnd, 0}, {kBackspace, 0}}, "a曲b", 5, 0},
-                      Editing{"Home, Delete", {{kHome, 0}, {kDelete, 0}}, "曲bc", 0, 0},
-                      Editing{"Left collapses to the start", {{kLeft, 0}}, "a曲bc", 0, 0},
-                      Editing{"Home, Shift+Right twice",
-                              {{kHome, 0}, {0x27, kShift}, {0x27, kShift}},
-                              "a曲bc",
-                              0,
-                              4},
-                      Editing{"End, Left, Backspace over a wide character",
-                              {{kEnd, 0}, {kLeft, 0}, {kLeft, 0}, {kBackspace, 0}},
-                              "abc",
-                              1,
-                              0}));
+    ::testing::Values(
+        Editing{"Backspace removes the selection", {{kBackspace, 0}}, "", 0, 0},
+        Editing{"End, Backspace", {{kEnd, 0}, {kBackspace, 0}}, "a曲b", 5, 0},
+        Editing{"Home, Delete", {{kHome, 0}, {kDelete, 0}}, "曲bc", 0, 0},
+        Editing{"Left collapses to the start", {{kLeft, 0}}, "a曲bc", 0, 0},
+        Editing{
+            "Home, Shift+Right twice", {{kHome, 0}, {0x27, kShift}, {0x27, kShift}}, "a曲bc", 0, 4},
+        Editing{"End, Left, Backspace over a wide character",
+                {{kEnd, 0}, {kLeft, 0}, {kLeft, 0}, {kBackspace, 0}},
+                "abc",
+                1,
+                0}));
 
 TEST_F(ComboBoxTest, TheListOpensWithF4AndAltDownShowsEightRowsAndPicks) {
   Fill(12);
@@ -117,7 +115,7 @@ TEST_F(ComboBoxTest, TheButtonOpensTheListAClickPicksAndAClickOutsideCloses) {
   EXPECT_EQ(combo.OpenedList()->Rows(), 3);
   EXPECT_EQ(combo.OpenedList()->ScrollBar(), nullptr);
   // The list is drawn over the panel below the box.
-  EXPECT_EQ(At(125, 52), 0x000000u);  // its frame
+  EXPECT_EQ(At(125, 52), 0x000000u);        // its frame
   Window().Click(125, 52 + 1 + kLine + 3);  // the second row
   EXPECT_FALSE(combo.DroppedDown());
   EXPECT_EQ(combo.Text(), "2");

@@ -75,8 +75,8 @@ TEST_F(LabelTest, ATransparentLabelShowsThePanelsTextureAroundItsInk) {
   label.SetForeColor(0xFFFFFF);
   label.SetCaption("M");
   Open();
-  EXPECT_EQ(At(10, 20 + kInkTop), 0xFFFFFFu);         // ink
-  EXPECT_EQ(At(10, 20), static_cast<Pixel>(20'000 + 10));  // above the ink
+  EXPECT_EQ(At(10, 20 + kInkTop), 0xFFFFFFu);                          // ink
+  EXPECT_EQ(At(10, 20), static_cast<Pixel>(20'000 + 10));              // above the ink
   EXPECT_EQ(At(10 + kHalf - 1, 25), static_cast<Pixel>(25'000 + 15));  // the clear column
   EXPECT_EQ(At(60, 21), static_cast<Pixel>(21'000 + 60));  // past the text, inside the label
 }
@@ -103,11 +103,11 @@ TEST_F(LabelTest, BorderUnderlineAndGreyedText) {
   label.SetAutoSize(true);
   Open();
   EXPECT_EQ(label.Area(), (PixelRect{10, 20, 8, 15}));
-  EXPECT_EQ(At(10, 20), 0x000000u);                         // the border
-  EXPECT_EQ(At(11, 21 + kInkTop), 0xFF0000u);               // ink inside it
+  EXPECT_EQ(At(10, 20), 0x000000u);                              // the border
+  EXPECT_EQ(At(11, 21 + kInkTop), 0xFF0000u);                    // ink inside it
   EXPECT_EQ(At(11 + kHalf - 1, 21 + kBaseline + 1), 0xFF0000u);  // the underline runs on
   label.SetEnabled(false);
-  EXPECT_EQ(At(11, 21 + kInkTop), 0x808080u);               // grey text...
+  EXPECT_EQ(At(11, 21 + kInkTop), 0x808080u);                    // grey text...
   EXPECT_EQ(At(11 + kHalf - 1, 21 + kBaseline - 1), 0xFFFFFFu);  // ...over a light copy
 }
 

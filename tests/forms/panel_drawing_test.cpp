@@ -22,9 +22,9 @@ TEST(GradientFill, TopRowIsVertexZeroBottomRowVertexOneLinearBetween) {
     int y;
     Pixel colour;
   };
-  for (const Row& row : {Row{0, 0x123456}, Row{1, Rgb(0x00, 0x10, 0xFF)},
-                         Row{2, Rgb(0x28, 0x10, 0xBF)}, Row{3, Rgb(0x50, 0x10, 0x7F)},
-                         Row{5, Rgb(0xA0, 0x10, 0x00)}}) {
+  for (const Row& row :
+       {Row{0, 0x123456}, Row{1, Rgb(0x00, 0x10, 0xFF)}, Row{2, Rgb(0x28, 0x10, 0xBF)},
+        Row{3, Rgb(0x50, 0x10, 0x7F)}, Row{5, Rgb(0xA0, 0x10, 0x00)}}) {
     EXPECT_EQ(surface.At(1, row.y), row.colour) << "row " << row.y;
     EXPECT_EQ(surface.At(2, row.y), row.colour) << "row " << row.y;
     EXPECT_EQ(surface.At(3, row.y), 0x123456u) << "the right edge is left out";

@@ -40,8 +40,7 @@ TEST_F(PointerTest, TheWindowUnderThePointerNamesTheControlTheFormOrAnotherProgr
                         Case{Screen(30, 40), "LblMsg", button.hWnd()},  // the caption is part of it
                         Case{Screen(110, 35), "lbl", form.Pic_C.hWnd()},
                         Case{Screen(5, 5), "Pic_C", form.Pic_C.hWnd()},
-                        Case{{650, 50}, "none", other},
-                        Case{{900, 700}, "none", 0}}) {
+                        Case{{650, 50}, "none", other}, Case{{900, 700}, "none", 0}}) {
     os.MovePointer(c.point);
     EXPECT_EQ(Under(), c.under) << c.point.x << "," << c.point.y;
     EXPECT_EQ(runtime.WindowFromPoint(c.point), c.window) << c.point.x << "," << c.point.y;

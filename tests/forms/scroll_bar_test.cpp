@@ -67,14 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
                  t.Release(8, 95);
                },
                {149, 150}},
-        Action{"track below the thumb pages",
-               50,
-               [](ScrollBarTest& t) { t.ClickAt(8, 70); },
-               {60}},
-        Action{"track above the thumb pages",
-               150,
-               [](ScrollBarTest& t) { t.ClickAt(8, 20); },
-               {140}},
+        Action{"track below the thumb pages", 50, [](ScrollBarTest& t) { t.ClickAt(8, 70); }, {60}},
+        Action{
+            "track above the thumb pages", 150, [](ScrollBarTest& t) { t.ClickAt(8, 20); }, {140}},
         Action{"thumb dragged to the bottom",
                50,
                [](ScrollBarTest& t) {
@@ -106,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScrollBarTest, PaintsArrowsTrackAndThumbInTheClassicLook) {
   Open();
   EXPECT_EQ(bar.Thumb(), (PixelRect{0, 17, 17, 17}));
-  EXPECT_EQ(At(20 + 8, 10 + 8), 0x000000u);        // the up arrow's tip row
-  EXPECT_EQ(At(20 + 5, 10 + 17 + 5), 0xD4D0C8u);   // the thumb's face
+  EXPECT_EQ(At(20 + 8, 10 + 8), 0x000000u);       // the up arrow's tip row
+  EXPECT_EQ(At(20 + 5, 10 + 17 + 5), 0xD4D0C8u);  // the thumb's face
   const Pixel track = At(20 + 8, 10 + 60), next = At(20 + 9, 10 + 60);
   EXPECT_NE(track, next);  // dithered
   bar.SetValue(150);

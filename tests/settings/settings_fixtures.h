@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/test_folder.h"
+
 namespace kel::settings::fixtures {
 
 namespace fs = std::filesystem;
@@ -41,19 +43,10 @@ inline std::string ReadBytes(const fs::path& file) {
 // A folder of its own for each test, removed afterwards.
 class TempFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::path(::testing::TempDir()) / "kelvadrin-settings" /
-              (std::string(info->test_suite_name()) + "." + info->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  const fs::path& Folder() const { return folder_; }
+  const fs::path& Folder() const { return folder_.Path(); }
 
  private:
-  fs::path folder_;
+  kel::testing::TestFolder folder_;
 };
 
 }  // namespace kel::settings::fixtures
