@@ -6,49 +6,29 @@
 #include <memory>
 #include <string>
 
-#include "controls/command.h"
-#include "forms/form.h"
-#include "forms/picture_box.h"
 #include "forms/runtime.h"
 #include "platform/headless/headless_platform.h"
+#include "tests/controls/buttons_form.h"
 
 namespace {
 
 using namespace kel;
 
-class DialogLike : public forms::Form {
- public:
-  explicit DialogLike(forms::Runtime& runtime)
-      : Form(runtime, "DialogLike", "<Kelvadrin>"), Pic_C(this, "Pic_C") {
-    Font = {"ＭＳ Ｐゴシック", 9.75, 400, false, false, 128};
-  }
-  void Form_Load() override {
-    MoveTwips(100 * 15, 100 * 15, 480 * 15, 360 * 15);
-    Pic_C.Move(0, 0, 480, 360);
-    Pic_C.SetBackColor(0xD8E9EC);
-    Pic_C.Cls();
-    for (int i = 0; i < 4; ++i) {
-      buttons[i] = std::make_unique<controls::Command>(&Pic_C, "Cmd" + std::to_string(i));
-      forms::PropertyBag record;
-      record.WriteProperty("Caption", std::string("キャンセル"), std::string());
-      buttons[i]->LoadProperties(record);
-      buttons[i]->Move(20 + 110 * i, 320, 101, 25);
-      buttons[i]->Initialize();
-    }
-  }
-  forms::PictureBox Pic_C;
-  std::unique_ptr<controls::Command> buttons[4];
-};
-
 struct Dialog {
-  Dialog() : runtime(os), form(runtime) {
+  Dialog()
+      : runtime(os),
+        form(runtime, {480, 360},
+             {{"設定", {20, 320, 101, 25}},
+              {"キャンセル", {130, 320, 101, 25}},
+              {"参照...", {240, 320, 101, 25}},
+              {"再生", {350, 320, 101, 25}}}) {
     runtime.Dispatch([&] { form.Show(); });
     // The pointer rests over the dialog's background, off every button.
     os.MovePointer({100 + 240, 100 + 100});
   }
   platform::headless::HeadlessPlatform os;
   forms::Runtime runtime;
-  DialogLike form;
+  controls::ButtonsForm form;
 };
 
 void DrawFace101x25(benchmark::State& state) {

@@ -5,43 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "controls/command.h"
-#include "forms/form.h"
-#include "forms/picture_box.h"
 #include "forms/png_file.h"
 #include "forms/runtime.h"
 #include "platform/headless/headless_platform.h"
+#include "tests/controls/buttons_form.h"
 
 namespace {
 
 using namespace kel;
-
-class SnapshotForm : public forms::Form {
- public:
-  explicit SnapshotForm(forms::Runtime& runtime)
-      : Form(runtime, "SnapshotForm", "Buttons"), Pic_C(this, "Pic_C") {
-    Font = {"ＭＳ Ｐゴシック", 9.75, 400, false, false, 128};
-  }
-  void Form_Load() override {
-    MoveTwips(150 * 15, 100 * 15, 240 * 15, 110 * 15);
-    Pic_C.Move(0, 0, 240, 110);
-    Pic_C.SetBackColor(0xD8E9EC);  // the dialog's beige
-    Pic_C.Cls();
-    const char* captions[] = {"設定", "キャンセル", "参照...", "再生", "OK"};
-    for (int i = 0; i < 5; ++i) {
-      buttons[i] = std::make_unique<controls::Command>(&Pic_C, "Cmd" + std::to_string(i));
-      forms::PropertyBag record;
-      record.WriteProperty("Caption", std::string(captions[i]), std::string());
-      buttons[i]->LoadProperties(record);
-      buttons[i]->Move(i < 4 ? 10 + (i % 2) * 115 : 10, i < 4 ? 10 + (i / 2) * 35 : 75,
-                       i == 4 ? 220 : 101, i == 4 ? 28 : 25);
-      buttons[i]->Initialize();
-    }
-  }
-
-  forms::PictureBox Pic_C;
-  std::unique_ptr<controls::Command> buttons[5];
-};
 
 platform::PixelBuffer Enlarged(const platform::PixelBuffer& picture, int times) {
   platform::PixelBuffer out{picture.width * times, picture.height * times, {}};
@@ -64,11 +35,16 @@ int main(int argc, char** argv) {
   }
   platform::headless::HeadlessPlatform os;
   forms::Runtime runtime(os);
-  SnapshotForm form(runtime);
+  controls::ButtonsForm form(runtime, {240, 110},
+                             {{"設定", {10, 10, 101, 25}},
+                              {"キャンセル", {125, 10, 101, 25}},
+                              {"参照...", {10, 45, 101, 25}},
+                              {"再生", {125, 45, 101, 25}},
+                              {"OK", {10, 75, 220, 28}}});
   runtime.Dispatch([&] { form.Show(); });
   auto& window = *os.WindowOf(form.hWnd());
   const auto at = [&](const controls::Command& button, int x, int y) {
-    return platform::PixelPoint{150 + button.Left() + x, 100 + button.Top() + y};
+    return platform::PixelPoint{100 + button.Left() + x, 100 + button.Top() + y};
   };
   // Cmd0 rests; Cmd1 has the focus (tabbed onto); Cmd2 is disabled; Cmd3 is hovered; the wide
   // Cmd4 shows the face a held press paints (a real press would take the focus from Cmd1).
