@@ -5,6 +5,7 @@
 #include "forms/failure.h"
 #include "forms/guarded.h"
 #include "forms/numbers.h"
+#include "forms/system_colours.h"
 
 namespace kel::controls {
 
@@ -44,6 +45,8 @@ Command::Command(forms::Control* parent, std::string name)
       RightLine(this, "RightLine"),
       BottomLine(this, "BottomLine"),
       TmrMouse(AddTimer(kPollMs, [this] { TmrMouse_Timer(); })) {
+  // A user control's own colour, seen only where a face too small for the skin leaves it bare.
+  forms::ResumeNext([&] { SetBackColor(forms::system_colour::kButtonFace); });
   LblMsg.SetBackStyle(0);
   LblMsg.SetAlignment(forms::Alignment::Center);
   LblMsg.SetWordWrap(true);
