@@ -84,7 +84,10 @@ void Form::Show() {
   const bool firstShow = !shown_;
   shown_ = true;
   window_->Present(picture_.View(), std::span<const PixelRect>(&all, 1));
-  if (firstShow && !focused_) {
+  if (!firstShow) return;
+  // A dialog opens with the keyboard, on its first control in tab order.
+  if (WindowSpecification().role == platform::WindowRole::Dialog) window_->TakeKeyboard();
+  if (!focused_) {
     if (const std::vector<Control*> order = TabOrder(); !order.empty()) Focus(order.front());
   }
 }

@@ -33,6 +33,7 @@ class FocusTest : public FormsTest {
 
 TEST_F(FocusTest, TheFirstInTabOrderHasTheFocusAtOpenAndTabCyclesBothWays) {
   Open();
+  EXPECT_TRUE(os.calls.Made(platform::headless::call::TakeKeyboard{form.hWnd()}));
   EXPECT_EQ(Focused(), "C");
   std::string order;
   for (int i = 0; i < 5; ++i) {

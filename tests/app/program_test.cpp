@@ -1,0 +1,60 @@
+// The program's one exit rule, the same for every port: what ends the way the program ends is
+// a success; a failure nothing handled is kExitFailure, and nothing escapes.
+#include "app/program.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "forms/runtime.h"
+#include "platform/headless/headless_platform.h"
+
+namespace kel::app {
+namespace {
+
+struct Exit {
+  const char* what;
+  std::function<std::string()> argumentText;
+  PlatformMaker native;
+  int status;
+};
+
+void PrintTo(const Exit& exit, std::ostream* out) {
+  *out << exit.what;
+}
+
+class ExitStatus : public ::testing::TestWithParam<Exit> {};
+
+TEST_P(ExitStatus, IsDecidedOnceAtTheEntry) {
+  const Ports ports{GetParam().native, [](const RecordOptions&) { return kExitSuccess; }};
+  EXPECT_EQ(RunProgram(GetParam().argumentText, ports), GetParam().status);
+}
+
+std::unique_ptr<platform::Platform> Headless() {
+  auto os = std::make_unique<platform::headless::HeadlessPlatform>();
+  // A window named like the settings dialog refuses the start: the program ends at once.
+  os->AddForeignWindow("<Kelvadrin>", {0, 0, 10, 10});
+  return os;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ExitStatus,
+    ::testing::Values(
+        Exit{"help", [] { return std::string("--help"); }, nullptr, kExitSuccess},
+        Exit{"a refused start", [] { return std::string("/s"); }, &Headless, kExitSuccess},
+        Exit{"record", [] { return std::string("--record /nowhere"); }, nullptr, kExitSuccess},
+        Exit{"bad arguments", [] { return std::string("--record"); }, nullptr, kExitBadArguments},
+        Exit{"no display", [] { return std::string("/s"); }, [] { return nullptr; },
+             kExitNoDisplay},
+        Exit{"a failure starting the port", [] { return std::string("/s"); },
+             []() -> std::unique_ptr<platform::Platform> { throw std::runtime_error("no X"); },
+             kExitFailure},
+        Exit{"a failure reading the arguments",
+             []() -> std::string { throw std::runtime_error("no command line"); }, nullptr,
+             kExitFailure},
+        Exit{"anything else escaping", []() -> std::string { throw 42; }, nullptr, kExitFailure},
+        Exit{"the end of the program escaping",
+             []() -> std::string { throw forms::ProgramEnded{}; }, nullptr, kExitSuccess}));
+
+}  // namespace
+}  // namespace kel::app
