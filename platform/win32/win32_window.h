@@ -4,9 +4,11 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/win32/typed_characters.h"
 
 namespace kel::platform::win32 {
 
@@ -27,11 +29,16 @@ class Win32Window final : public NativeWindow {
   bool BecomeChildOf(NativeHandle host) override;
   void Present(PixelView image, std::span<const PixelRect> damaged) override;
 
-  void SetPointerShape(PointerShape) override {}  // placeholder until this port implements it
+  void SetPointerShape(PointerShape shape) override;
+  void TakeKeyboard() override;
 
  private:
   static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM w, LPARAM l);
   LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+  // What a dialog needs beyond the display: the close box, key up, typed text, the keyboard
+  // coming and going, the pointer shape. nullopt leaves the message to Handle.
+  std::optional<LRESULT> HandleDialogMessage(UINT message, WPARAM w, LPARAM l);
+  bool ShowPointerShape();
   void Create(const WindowSpec& spec);
   void Paint();
   void Draw(HDC dc, const PixelRect& area);
@@ -49,6 +56,8 @@ class Win32Window final : public NativeWindow {
   std::vector<Pixel> shown_;
   int shownWidth_ = 0;
   int shownHeight_ = 0;
+  PointerShape pointerShape_ = PointerShape::Arrow;
+  TypedCharacters typing_;
 };
 
 }  // namespace kel::platform::win32
