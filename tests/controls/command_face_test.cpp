@@ -44,7 +44,7 @@ bool Stretched(int count, int sourceCount, const std::function<bool(int, int)>& 
   return possible.contains(sourceCount - 1);
 }
 
-class FaceTest : public CommandTest {
+class CommandFaceTest : public CommandTest {
  protected:
   // Paints a skin with the button in a state, as the rules would.
   void Paint(Skin skin, ButtonState state) {
@@ -98,9 +98,9 @@ void PrintTo(const SkinCase& c, std::ostream* out) {
   *out << "skin " << static_cast<int>(c.skin) << " in state " << static_cast<int>(c.state);
 }
 
-class EachSkin : public FaceTest, public ::testing::WithParamInterface<SkinCase> {};
+class CommandSkins : public CommandFaceTest, public ::testing::WithParamInterface<SkinCase> {};
 
-TEST_P(EachSkin, AtTheSkinsOwnSizeShowsItsBandExactlyAndTheShadeInTheMiddle) {
+TEST_P(CommandSkins, AtTheSkinsOwnSizeShowsItsBandExactlyAndTheShadeInTheMiddle) {
   Open();
   const SkinCase& c = GetParam();
   Paint(c.skin, c.state);
@@ -118,7 +118,7 @@ TEST_P(EachSkin, AtTheSkinsOwnSizeShowsItsBandExactlyAndTheShadeInTheMiddle) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Skins, EachSkin,
+INSTANTIATE_TEST_SUITE_P(Skins, CommandSkins,
                          ::testing::Values(SkinCase{Skin::Normal, ButtonState::Normal, false},
                                            SkinCase{Skin::HighLight, ButtonState::HighLight, true},
                                            SkinCase{Skin::HighLightSelect, ButtonState::HighLight,
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Skins, EachSkin,
                                            SkinCase{Skin::Disable, ButtonState::Normal, false},
                                            SkinCase{Skin::Selected, ButtonState::Selected, false}));
 
-TEST_F(FaceTest, AWideFaceStretchesOnlyTheTopAndBottomEdges) {
+TEST_F(CommandFaceTest, AWideFaceStretchesOnlyTheTopAndBottomEdges) {
   Open();
   button.Move(kLeft, kTop, 101, 25);
   Paint(Skin::HighLight, ButtonState::HighLight);
@@ -144,7 +144,7 @@ TEST_F(FaceTest, AWideFaceStretchesOnlyTheTopAndBottomEdges) {
   }
 }
 
-TEST_F(FaceTest, ATallFaceAlsoStretchesTheSidesWithTheirRimRuns) {
+TEST_F(CommandFaceTest, ATallFaceAlsoStretchesTheSidesWithTheirRimRuns) {
   Open();
   button.Move(kLeft, kTop, 101, 60);
   for (Skin skin : {Skin::HighLight, Skin::Selected}) {
@@ -170,7 +170,7 @@ TEST_F(FaceTest, ATallFaceAlsoStretchesTheSidesWithTheirRimRuns) {
   }
 }
 
-TEST_F(FaceTest, APressOnAnUnfocusedButtonKeepsTheReversedShadeThroughTheFocusItBrings) {
+TEST_F(CommandFaceTest, APressOnAnUnfocusedButtonKeepsTheReversedShadeThroughTheFocusItBrings) {
   Open();
   Ready();
   PointAt(30, 2);
@@ -188,7 +188,7 @@ TEST_F(FaceTest, APressOnAnUnfocusedButtonKeepsTheReversedShadeThroughTheFocusIt
   EXPECT_TRUE(ShadeAt(Face(10, 12), 12, 23, kWhite, kLavender));
 }
 
-TEST_F(FaceTest, TheCaptionIsCentredAfterEveryPaintWhateverItsPlaceBefore) {
+TEST_F(CommandFaceTest, TheCaptionIsCentredAfterEveryPaintWhateverItsPlaceBefore) {
   Open();
   Ready();
   EXPECT_EQ(button.LblMsg.Area(), (platform::PixelRect{0, 5, 64, 13}));  // 80 twips down
@@ -206,7 +206,7 @@ TEST_F(FaceTest, TheCaptionIsCentredAfterEveryPaintWhateverItsPlaceBefore) {
   }
 }
 
-TEST_F(FaceTest, ADisabledButtonShowsTheDisableSkinAndAGreyedCaption) {
+TEST_F(CommandFaceTest, ADisabledButtonShowsTheDisableSkinAndAGreyedCaption) {
   Open();
   Ready();
   button.SetEnabledProperty(false);
@@ -222,9 +222,10 @@ struct SmallFace {
   bool corners;
 };
 
-class SmallFaces : public FaceTest, public ::testing::WithParamInterface<SmallFace> {};
+class CommandSmallFaces : public CommandFaceTest,
+                          public ::testing::WithParamInterface<SmallFace> {};
 
-TEST_P(SmallFaces, DrawTheShadeAndTheCornersThatFitAndNeverFail) {
+TEST_P(CommandSmallFaces, DrawTheShadeAndTheCornersThatFitAndNeverFail) {
   Open();
   Ready();
   const SmallFace& c = GetParam();
@@ -240,7 +241,7 @@ TEST_P(SmallFaces, DrawTheShadeAndTheCornersThatFitAndNeverFail) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SmallFaces,
+INSTANTIATE_TEST_SUITE_P(Sizes, CommandSmallFaces,
                          ::testing::Values(SmallFace{0, 0, false}, SmallFace{3, 3, false},
                                            SmallFace{3, 25, false}, SmallFace{5, 25, true},
                                            SmallFace{64, 6, true}, SmallFace{7, 7, true},

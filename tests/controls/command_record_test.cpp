@@ -14,9 +14,9 @@ using forms::PropertyValue;
 
 const platform::FontSpec kDialogFont{"ＭＳ Ｐゴシック", 9, 700, false, false, 128};
 
-class RecordTest : public CommandTest {
+class CommandRecordTest : public CommandTest {
  protected:
-  RecordTest() {
+  CommandRecordTest() {
     form.Font = {"ＭＳ Ｐゴシック", 9.75, 400, false, false, 128};
     button.OnPropertyChanged = [this](std::string_view name) { told.emplace_back(name); };
   }
@@ -33,7 +33,7 @@ class RecordTest : public CommandTest {
   std::vector<std::string> told;
 };
 
-TEST_F(RecordTest, AnEmptyRecordLoadsEveryDefault) {
+TEST_F(CommandRecordTest, AnEmptyRecordLoadsEveryDefault) {
   Open();
   button.LoadProperties(PropertyBag());
   EXPECT_EQ(button.EnabledFlag(), -1);
@@ -59,9 +59,9 @@ void PrintTo(const Loaded& loaded, std::ostream* out) {
   *out << loaded.what;
 }
 
-class Loading : public RecordTest, public ::testing::WithParamInterface<Loaded> {};
+class CommandLoading : public CommandRecordTest, public ::testing::WithParamInterface<Loaded> {};
 
-TEST_P(Loading, TakesEachKeyItFinds) {
+TEST_P(CommandLoading, TakesEachKeyItFinds) {
   Open();
   PropertyBag record;
   for (const auto& [key, value] : GetParam().record) record.WriteProperty(key, value, "none"s);
@@ -73,7 +73,7 @@ TEST_P(Loading, TakesEachKeyItFinds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Records, Loading,
+    Records, CommandLoading,
     ::testing::Values(
         Loaded{"disabled", {{"Enabled", false}}, 0, 1, 0, 1},
         Loaded{
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         Loaded{"a style out of range", {{"Visible", 7.0}, {"FontColour", -5.0}}, -1, 1, 0, 1},
         Loaded{"values of the wrong kind", {{"Enabled", "yes"s}, {"FirstRun", "x"s}}, 0, 0, 0, 1}));
 
-TEST_F(RecordTest, SavingADialogButtonKeepsOnlyItsCaptionAndFont) {
+TEST_F(CommandRecordTest, SavingADialogButtonKeepsOnlyItsCaptionAndFont) {
   Open();
   PropertyBag record;
   record.WriteProperty("Caption", std::string("設定"), std::string());
@@ -99,7 +99,7 @@ TEST_F(RecordTest, SavingADialogButtonKeepsOnlyItsCaptionAndFont) {
   EXPECT_EQ(Keys(Saved()), (std::vector<std::string>{"Caption", "Font"}));
 }
 
-TEST_F(RecordTest, EveryCaptionReadsBackAsItWasSaved) {
+TEST_F(CommandRecordTest, EveryCaptionReadsBackAsItWasSaved) {
   Open();
   for (const char* caption : {"Command1", "Command", "", "1", "キャンセル"}) {
     button.SetCaption(caption);
@@ -110,7 +110,7 @@ TEST_F(RecordTest, EveryCaptionReadsBackAsItWasSaved) {
   }
 }
 
-TEST_F(RecordTest, AFreshButtonIsDisabledUntilItsEnabledIsFirstRead) {
+TEST_F(CommandRecordTest, AFreshButtonIsDisabledUntilItsEnabledIsFirstRead) {
   Open();
   EXPECT_EQ(button.EnabledFlag(), 0);
   EXPECT_EQ(button.FirstRun(), 0);
@@ -130,7 +130,7 @@ TEST_F(RecordTest, AFreshButtonIsDisabledUntilItsEnabledIsFirstRead) {
   EXPECT_EQ(button.State(), ButtonState::HighLight);
 }
 
-TEST_F(RecordTest, BeforeTheFirstReadingOfEnabledTheCaptionStaysBlack) {
+TEST_F(CommandRecordTest, BeforeTheFirstReadingOfEnabledTheCaptionStaysBlack) {
   Open();
   button.SetEnabledProperty(true);
   button.SetFontColour(0x0000FF);
@@ -141,7 +141,7 @@ TEST_F(RecordTest, BeforeTheFirstReadingOfEnabledTheCaptionStaysBlack) {
   EXPECT_EQ(button.FontColour(), 0x0000FF);
 }
 
-TEST_F(RecordTest, ReadingAPropertyRepaintsTheRestingFaceAndKeepsTheState) {
+TEST_F(CommandRecordTest, ReadingAPropertyRepaintsTheRestingFaceAndKeepsTheState) {
   Open();
   Ready();
   PointAt(30, 2);
@@ -156,7 +156,7 @@ TEST_F(RecordTest, ReadingAPropertyRepaintsTheRestingFaceAndKeepsTheState) {
   }
 }
 
-TEST_F(RecordTest, VisibleIsTheFacesOpacity) {
+TEST_F(CommandRecordTest, VisibleIsTheFacesOpacity) {
   Open();
   Ready();
   button.SetVisibleProperty(7);
@@ -170,7 +170,7 @@ TEST_F(RecordTest, VisibleIsTheFacesOpacity) {
   EXPECT_EQ(At(kLeft + 2, kTop + 2), 0xC0C0C0u);
 }
 
-TEST_F(RecordTest, SettersTellTheHostWhichPropertyChanged) {
+TEST_F(CommandRecordTest, SettersTellTheHostWhichPropertyChanged) {
   Open();
   Ready();
   button.SetCaption("OK");
@@ -184,7 +184,7 @@ TEST_F(RecordTest, SettersTellTheHostWhichPropertyChanged) {
   EXPECT_EQ(button.LblMsg.ForeColor(), 0x00FF00);
 }
 
-TEST_F(RecordTest, AFormCreatesTheButtonFromItsClassIdAndRecord) {
+TEST_F(CommandRecordTest, AFormCreatesTheButtonFromItsClassIdAndRecord) {
   Open();
   PropertyBag record;
   record.WriteProperty("Caption", std::string("参照"), std::string());

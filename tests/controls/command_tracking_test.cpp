@@ -7,7 +7,7 @@ namespace {
 
 using S = ButtonState;
 
-class TrackingTest : public CommandTest {
+class CommandTrackingTest : public CommandTest {
  protected:
   Skin Shows() {
     for (Skin skin :
@@ -23,7 +23,7 @@ class TrackingTest : public CommandTest {
   }
 };
 
-TEST_F(TrackingTest, MovingFromTheFaceOntoTheCaptionNeitherLeavesNorEnters) {
+TEST_F(CommandTrackingTest, MovingFromTheFaceOntoTheCaptionNeitherLeavesNorEnters) {
   Open();
   Ready();
   PointAt(30, 2);
@@ -42,7 +42,7 @@ TEST_F(TrackingTest, MovingFromTheFaceOntoTheCaptionNeitherLeavesNorEnters) {
   EXPECT_EQ(Shows(), Skin::Normal);
 }
 
-TEST_F(TrackingTest, AnotherProgramsWindowOverTheButtonCountsAsOffIt) {
+TEST_F(CommandTrackingTest, AnotherProgramsWindowOverTheButtonCountsAsOffIt) {
   Open();
   Ready();
   PointAt(30, 2);
@@ -51,7 +51,7 @@ TEST_F(TrackingTest, AnotherProgramsWindowOverTheButtonCountsAsOffIt) {
   EXPECT_EQ(button.State(), S::Normal);
 }
 
-TEST_F(TrackingTest, OffEveryWindowOrWithoutAPointerPositionCountsAsOff) {
+TEST_F(CommandTrackingTest, OffEveryWindowOrWithoutAPointerPositionCountsAsOff) {
   Open();
   Ready();
   for (const auto& away :
@@ -67,7 +67,7 @@ TEST_F(TrackingTest, OffEveryWindowOrWithoutAPointerPositionCountsAsOff) {
   }
 }
 
-TEST_F(TrackingTest, AClickOnAnUnfocusedButtonRaisesClickOnce) {
+TEST_F(CommandTrackingTest, AClickOnAnUnfocusedButtonRaisesClickOnce) {
   Open();
   Ready();
   PointAt(30, 2);
@@ -82,7 +82,7 @@ TEST_F(TrackingTest, AClickOnAnUnfocusedButtonRaisesClickOnce) {
   EXPECT_EQ(Shows(), Skin::Selected);
 }
 
-TEST_F(TrackingTest, APressDraggedOffForATickAndBackDoesNotClick) {
+TEST_F(CommandTrackingTest, APressDraggedOffForATickAndBackDoesNotClick) {
   Open();
   Ready();
   PointAt(30, 2);
@@ -98,7 +98,7 @@ TEST_F(TrackingTest, APressDraggedOffForATickAndBackDoesNotClick) {
   EXPECT_EQ(button.State(), S::HighLightSelect);
 }
 
-TEST_F(TrackingTest, TheKeyboardNeverClicks) {
+TEST_F(CommandTrackingTest, TheKeyboardNeverClicks) {
   Open();
   Ready();
   button.SetFocus();
@@ -107,7 +107,7 @@ TEST_F(TrackingTest, TheKeyboardNeverClicks) {
   EXPECT_EQ(button.State(), S::Selected);
 }
 
-TEST_F(TrackingTest, TabbingOnAndOffSelectsAndRestores) {
+TEST_F(CommandTrackingTest, TabbingOnAndOffSelectsAndRestores) {
   Open();
   Ready();
   Command other(&form.Pic_C, "Other");
@@ -120,7 +120,7 @@ TEST_F(TrackingTest, TabbingOnAndOffSelectsAndRestores) {
   EXPECT_EQ(Shows(), Skin::Normal);
 }
 
-TEST_F(TrackingTest, WithoutInitializeHoverNeverHighlightsAndNoLeaveIsSeen) {
+TEST_F(CommandTrackingTest, WithoutInitializeHoverNeverHighlightsAndNoLeaveIsSeen) {
   Open();
   button.LoadProperties(forms::PropertyBag());
   EXPECT_FALSE(button.Poll().Enabled());
@@ -130,7 +130,7 @@ TEST_F(TrackingTest, WithoutInitializeHoverNeverHighlightsAndNoLeaveIsSeen) {
   EXPECT_EQ(Shows(), Skin::Normal);
 }
 
-TEST_F(TrackingTest, EachButtonPollsForItselfAndADisabledOneStillTicks) {
+TEST_F(CommandTrackingTest, EachButtonPollsForItselfAndADisabledOneStillTicks) {
   Open();
   Ready();
   Command other(&form.Pic_C, "Other");
@@ -156,7 +156,7 @@ TEST_F(TrackingTest, EachButtonPollsForItselfAndADisabledOneStillTicks) {
   EXPECT_EQ(other.State(), S::Normal);
 }
 
-TEST_F(TrackingTest, AResizeRepaintsTheRestingFaceAndKeepsTheState) {
+TEST_F(CommandTrackingTest, AResizeRepaintsTheRestingFaceAndKeepsTheState) {
   Open();
   Ready();
   button.SetFocus();
@@ -171,7 +171,7 @@ TEST_F(TrackingTest, AResizeRepaintsTheRestingFaceAndKeepsTheState) {
   EXPECT_EQ(button.State(), S::HighLightSelect);
 }
 
-TEST_F(TrackingTest, ADisabledButtonTakesTheFocusAndTheMouseAndIgnoresThem) {
+TEST_F(CommandTrackingTest, ADisabledButtonTakesTheFocusAndTheMouseAndIgnoresThem) {
   Open();
   Ready();
   button.SetEnabledProperty(false);
