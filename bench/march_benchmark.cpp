@@ -15,6 +15,7 @@ using namespace kel;
 struct MarchOnScreen {
   explicit MarchOnScreen(platform::PixelSize size) : os(size), runtime(os) {
     os.SetDesktop(platform::headless::NeutralDesktop(size));
+    os.calls.Keep(false);
     settings.MarchInterval = 75;
     display = std::make_unique<display::Vostrel_S>(runtime, settings, cursorCount);
     runtime.Dispatch([&] { display->Load(); });

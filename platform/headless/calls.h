@@ -183,7 +183,11 @@ using Call =
 
 class CallLog {
  public:
-  void Add(Call call) { calls_.push_back(std::move(call)); }
+  void Add(Call call) {
+    if (keeping_) calls_.push_back(std::move(call));
+  }
+  // A benchmark of the program measures the program, not the record of it.
+  void Keep(bool keep) { keeping_ = keep; }
   void Clear() { calls_.clear(); }
   const std::vector<Call>& All() const { return calls_; }
 
@@ -215,6 +219,7 @@ class CallLog {
 
  private:
   std::vector<Call> calls_;
+  bool keeping_ = true;
 };
 
 // One line of text for a record, for test failure messages.
