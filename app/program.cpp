@@ -6,6 +6,7 @@
 #include "app/our_arguments.h"
 #include "app/vostrel_b.h"
 #include "display/vostrel_s.h"
+#include "kelvadrin_version.h"
 #include "settings/settings_file.h"
 
 namespace kel::app {
@@ -49,7 +50,7 @@ int RunArguments(std::string_view argumentText, const Ports& ports) {
       std::fputs(kUsage, stdout);
       return kExitSuccess;
     case OurArguments::Kind::Version:
-      std::puts("kelvadrin 1.0.0");
+      std::puts("kelvadrin " KELVADRIN_VERSION_TEXT);
       return kExitSuccess;
     case OurArguments::Kind::Bad:
       std::fprintf(stderr, "kelvadrin: %s (see --help)\n", ours.problem.c_str());
