@@ -8,6 +8,8 @@
 
 #include "platform/platform.h"
 #include "platform/x11/connection.h"
+#include "platform/x11/dialog_behaviour.h"
+#include "platform/x11/pointer_shapes.h"
 #include "platform/x11/screen_image.h"
 
 namespace kel::platform::x11 {
@@ -25,7 +27,8 @@ class X11Window final : public NativeWindow {
   bool BecomeChildOf(NativeHandle host) override;
   void Present(PixelView image, std::span<const PixelRect> damaged) override;
 
-  void SetPointerShape(PointerShape) override {}  // placeholder until this port implements it
+  void SetPointerShape(PointerShape shape) override;
+  void TakeKeyboard() override;
 
   // Called by the connection's dispatch.
   void OnEvent(const XEvent& event);
@@ -52,6 +55,8 @@ class X11Window final : public NativeWindow {
   GC gc_ = nullptr;
   std::unique_ptr<ScreenImage> image_;
   PixelSize hostSize_;
+  std::unique_ptr<DialogBehaviour> dialog_;
+  std::unique_ptr<PointerShapes> pointerShapes_;
   bool grabbed_ = false;
   bool windowDestroyed_ = false;
   bool goneReported_ = false;
