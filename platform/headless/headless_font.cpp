@@ -4,49 +4,17 @@
 #include <cmath>
 #include <string>
 
+#include "platform/utf8.h"
+
 namespace kel::platform::headless {
 
 namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
 
 bool IsHalfWidth(char32_t c) {
   return c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F);
 }
 
 }  // namespace
-
-std::u32string DecodeUtf8(std::string_view utf8) {
-  std::u32string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int length = lead < 0x80         ? 1
-                       : (lead >> 5) == 6  ? 2
-                       : (lead >> 4) == 14 ? 3
-                       : (lead >> 3) == 30 ? 4
-                                           : 0;
-    if (length == 0 || i + length > utf8.size()) {
-      out.push_back(kReplacement);
-      ++i;
-      continue;
-    }
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    bool valid = true;
-    for (int k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + k]);
-      valid = valid && (next >> 6) == 2;
-      c = (c << 6) | (next & 0x3F);
-    }
-    if (!valid) {
-      out.push_back(kReplacement);
-      ++i;
-      continue;
-    }
-    out.push_back(c);
-    i += length;
-  }
-  return out;
-}
 
 HeadlessFont::HeadlessFont(const FontSpec& spec)
     : lineHeight_(std::max(2, static_cast<int>(std::lround(spec.points * 96.0 / 72.0)))),

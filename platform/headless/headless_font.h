@@ -32,7 +32,4 @@ class HeadlessFont : public NativeFont {
   bool underline_;
 };
 
-// The code points of UTF-8 text; a broken sequence gives U+FFFD for its first byte.
-std::u32string DecodeUtf8(std::string_view utf8);
-
 }  // namespace kel::platform::headless
