@@ -247,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                  S::HighLight,
                  {K::HighLight},
                  0}),
-    [](const testing::TestParamInfo<Sequence>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<Sequence>& paramInfo) { return paramInfo.param.name; });
 
 }  // namespace
 }  // namespace kel::controls
