@@ -53,15 +53,10 @@ void Vostrel_S::Form_Load() {
   if (settings_.BackKind != 0) {
     Display.SetBackColor(settings_.BackColor);
   } else {
-    const platform::PixelBuffer desktop =
-        app.Os().CopyDesktop({0, 0, static_cast<int>(forms::RoundHalfEven(ScaleWidth())),
-                              static_cast<int>(forms::RoundHalfEven(ScaleHeight()))});
-    forms::Surface& capture = Pic_Caputure.hDC();
-    for (int y = 0; y < std::min(desktop.height, capture.Height()); ++y) {
-      const int width = std::min(desktop.width, capture.Width());
-      std::copy_n(desktop.pixels.begin() + static_cast<std::ptrdiff_t>(y) * desktop.width, width,
-                  capture.Row(y));
-    }
+    // Straight into the capture's image, which then becomes the display's picture as it is.
+    app.Os().CopyDesktop({0, 0, static_cast<int>(forms::RoundHalfEven(ScaleWidth())),
+                          static_cast<int>(forms::RoundHalfEven(ScaleHeight()))},
+                         Pic_Caputure.hDC().Target());
     Display.SetPicture(Pic_Caputure.ImageAsPicture());
   }
 
@@ -90,12 +85,12 @@ void Vostrel_S::PlaceMarchersAtStart() {
     marcher.Direction = direction;
     const bool leader = i == 0;
     if (direction == kRightward) {
-      marcher.X = leader ? -151 : forms::Sub16(Marchers[i - 1].X, settings_.MarchInterval);
+      marcher.X = leader ? -kUprightWidth : forms::Sub16(Marchers[i - 1].X, settings_.MarchInterval);
     } else {
       marcher.X = leader ? forms::CInt(Display.Width())
                          : forms::Add16(Marchers[i - 1].X, settings_.MarchInterval);
     }
-    marcher.Y = leader ? Int16Of(FloorWhole((Display.Height() - 200 + 1) * random_.Next()))
+    marcher.Y = leader ? Int16Of(FloorWhole((Display.Height() - kUprightHeight + 1) * random_.Next()))
                        : Marchers[i - 1].Y;
     marcher.StepX = 8;
     marcher.StepY = 8;

@@ -1,6 +1,7 @@
 #include "forms/form.h"
 
 #include "forms/colour.h"
+#include "forms/surface.h"
 #include "forms/runtime.h"
 
 namespace kel::forms {
@@ -24,6 +25,8 @@ void Form::Load() {
   loaded_ = true;
   runtime_.FormLoaded(*this);
   window_ = runtime_.Os().CreateNativeWindow(WindowSpecification(), *this);
+  // The picture moves into the window's buffer, which now exists.
+  ReplacePicture();
   Form_Load();
 }
 
@@ -64,8 +67,23 @@ void Form::MoveTwips(int left, int top, int width, int height) {
 }
 
 void Form::ResizeClientArea(int width, int height) {
+  const bool resized = width != Width() || height != Height();
   Control::Move(0, 0, width, height);
-  picture_.Resize(Width(), Height(), PixelFromColour(backColour_));
+  if (resized) ReplacePicture();
+}
+
+void Form::ReplacePicture() {
+  // The picture lives in the window's own buffer when it lends one, so what the form paints is
+  // what the window shows; otherwise in memory of its own, which Present copies from.
+  Surface previous = std::move(picture_);
+  platform::SharedPixels buffer;
+  if (window_ && Width() > 0 && Height() > 0) buffer = window_->LendBuffer({Width(), Height()});
+  picture_ = buffer ? Surface(std::move(buffer)) : Surface(Width(), Height());
+  picture_.Pin();  // a picture box may draw into it too
+  // What fits of the old picture stays; the rest is the form's colour.
+  const Pixel back = PixelFromColour(backColour_);
+  if (back != 0) picture_.Fill({0, 0, Width(), Height()}, back);
+  BitBlt(picture_, 0, 0, previous.Width(), previous.Height(), previous, 0, 0, RasterOp::SrcCopy);
 }
 
 void Form::SetBackColor(std::int32_t colour) {
@@ -78,6 +96,13 @@ void Form::Paint(Surface& target, int, int, const PixelRect& clip) {
 }
 
 void Form::Repaint(std::span<const PixelRect> areas) {
+  // A picture box that draws straight into the form's picture has already painted it.
+  if (const Control* top = TopChild(); top && top->OwnImage() &&
+                                       top->OwnImage()->SharesPixelsWith(picture_) &&
+                                       top->Area() == PixelRect{0, 0, Width(), Height()}) {
+    if (shown_ && window_) window_->Present(picture_.View(), areas);
+    return;
+  }
   // A picture box filling the whole form is what the window shows: present its image as it is
   // instead of copying it into the form's picture first.
   if (const Control* top = TopChild();

@@ -71,6 +71,7 @@ class Form : public Control, public platform::WindowEvents {
   template <typename Handler>
   void Dispatch(Handler&& handler);
   void ResizeClientArea(int width, int height);
+  void ReplacePicture();
 
   Runtime& runtime_;
   std::string caption_;

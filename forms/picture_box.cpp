@@ -49,8 +49,23 @@ void PictureBox::Move(int left, int top, int width, int height) {
   const bool resized = width != Width() || height != Height();
   Control::Move(left, top, width, height);
   if (!resized) return;
-  image_.Resize(Width(), Height(), PixelFromColour(backColour_));
+  if (Form* form = OwnerForm(); form && DrawsForTheWholeForm(*form)) {
+    // Nothing else shows on the form: the box draws straight into the form's picture, which
+    // is what the window shows, so the screen needs neither a second image nor a copy.
+    const Surface previous = image_;  // the listener stays with the box's image
+    image_.DrawInto(form->Picture());
+    image_.Fill({0, 0, image_.Width(), image_.Height()}, PixelFromColour(backColour_));
+    BitBlt(image_, 0, 0, previous.Width(), previous.Height(), previous, 0, 0, RasterOp::SrcCopy);
+    drawnSinceCls_.clear();
+  } else {
+    image_.Resize(Width(), Height(), PixelFromColour(backColour_));
+  }
   MarkAllChanged();
+}
+
+bool PictureBox::DrawsForTheWholeForm(const Form& form) const {
+  return Parent() == static_cast<const Control*>(&form) && Visible() && form.TopChild() == this && !TopChild() &&
+         Area() == PixelRect{0, 0, form.Picture().Width(), form.Picture().Height()};
 }
 
 void PictureBox::MarkAllChanged() {
@@ -106,6 +121,7 @@ void PictureBox::Refresh() {
 }
 
 void PictureBox::Paint(Surface& target, int originX, int originY, const PixelRect& clip) {
+  if (image_.SharesPixelsWith(target)) return;  // drawn there already
   for (int y = clip.y; y < clip.y + clip.height; ++y) {
     const int sourceY = y - originY;
     if (sourceY < 0 || sourceY >= image_.Height()) continue;

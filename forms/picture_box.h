@@ -18,7 +18,7 @@ class PictureBox : public Control {
 
   Surface& hDC() { return image_; }
   const Surface& Image() const { return image_; }
-  // The persistent image as a picture of its own (a copy).
+  // The persistent image as a picture of its own: the same pixels until either changes.
   Picture ImageAsPicture() const { return MakePicture(image_); }
 
   const Picture& GetPicture() const { return picture_; }
@@ -44,6 +44,7 @@ class PictureBox : public Control {
   void Drawn(const PixelRect& area);
   void RestoreBackground(const PixelRect& area);
   void MarkAllChanged();
+  bool DrawsForTheWholeForm(const Form& form) const;
 
   Surface image_;
   Picture picture_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/folders.h"
 
@@ -25,6 +26,7 @@ class WindowProxy : public NativeWindow {
   void Hide() override { window_.Hide(); }
   void MakeTopmost() override { window_.MakeTopmost(); }
   bool BecomeChildOf(NativeHandle host) override { return window_.BecomeChildOf(host); }
+  SharedPixels LendBuffer(PixelSize size) override { return window_.LendBuffer(size); }
   void Present(PixelView image, std::span<const PixelRect> damaged) override {
     window_.Present(image, damaged);
   }
@@ -69,8 +71,21 @@ bool HeadlessWindow::BecomeChildOf(NativeHandle host) {
   return true;
 }
 
+SharedPixels HeadlessWindow::LendBuffer(PixelSize size) {
+  // Like a real window's buffer: fresh and black.
+  const std::size_t count =
+      static_cast<std::size_t>(std::max(size.width, 0)) * std::max(size.height, 0);
+  auto* pixels = static_cast<Pixel*>(std::calloc(std::max<std::size_t>(count, 1), sizeof(Pixel)));
+  if (pixels == nullptr) return {};
+  lent_ = {std::shared_ptr<Pixel>(pixels, [](Pixel* p) { std::free(p); }), size.width,
+           size.height, size.width};
+  return lent_;
+}
+
 void HeadlessWindow::Present(PixelView image, std::span<const PixelRect> damaged) {
   ++presents_;
+  if (image.pixels != lent_.pixels.get()) ++copiedPresents_;
+  // What the screen shows is kept apart from the buffer, so a test sees only what was presented.
   lastDamage_.assign(damaged.begin(), damaged.end());
   if (shown_.width != image.width || shown_.height != image.height) {
     shown_.width = image.width;
@@ -162,22 +177,17 @@ HeadlessWindow* HeadlessPlatform::WindowTitled(std::string_view title) const {
   return nullptr;
 }
 
-PixelBuffer HeadlessPlatform::CopyDesktop(PixelRect area) {
+void HeadlessPlatform::CopyDesktop(PixelRect area, PixelTarget target) {
   calls.push_back("CopyDesktop " + RectText(area));
-  PixelBuffer copy{area.width, area.height, {}};
-  copy.pixels.assign(static_cast<std::size_t>(std::max(area.width, 0)) * std::max(area.height, 0),
-                     0);
-  for (int y = 0; y < area.height; ++y) {
-    for (int x = 0; x < area.width; ++x) {
+  for (int y = 0; y < std::min(area.height, target.height); ++y) {
+    Pixel* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride;
+    for (int x = 0; x < std::min(area.width, target.width); ++x) {
       const int dx = area.x + x;
       const int dy = area.y + y;
-      if (dx >= 0 && dy >= 0 && dx < desktop_.width && dy < desktop_.height) {
-        copy.pixels[static_cast<std::size_t>(y) * area.width + x] =
-            desktop_.pixels[static_cast<std::size_t>(dy) * desktop_.width + dx];
-      }
+      const bool onDesktop = dx >= 0 && dy >= 0 && dx < desktop_.width && dy < desktop_.height;
+      row[x] = onDesktop ? desktop_.pixels[static_cast<std::size_t>(dy) * desktop_.width + dx] : 0;
     }
   }
-  return copy;
 }
 
 std::unique_ptr<NativeWindow> HeadlessPlatform::CreateNativeWindow(const WindowSpec& spec,

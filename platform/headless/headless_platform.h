@@ -27,6 +27,7 @@ class HeadlessWindow : public NativeWindow {
   void Hide() override;
   void MakeTopmost() override;
   bool BecomeChildOf(NativeHandle host) override;
+  SharedPixels LendBuffer(PixelSize size) override;
   void Present(PixelView image, std::span<const PixelRect> damaged) override;
 
   void SetPointerShape(PointerShape) override {}  // placeholder until this port implements it
@@ -40,6 +41,8 @@ class HeadlessWindow : public NativeWindow {
   const PixelBuffer& Shown() const { return shown_; }
   int PresentCount() const { return presents_; }
   const std::vector<PixelRect>& LastDamage() const { return lastDamage_; }
+  // Presents of an image that was not in the buffer the window lent last: each is a copy.
+  int CopiedPresentCount() const { return copiedPresents_; }
   WindowEvents& Events() { return events_; }
 
  private:
@@ -52,7 +55,9 @@ class HeadlessWindow : public NativeWindow {
   NativeHandle parent_ = 0;
   PixelBuffer shown_;
   int presents_ = 0;
+  int copiedPresents_ = 0;
   std::vector<PixelRect> lastDamage_;
+  SharedPixels lent_;
 };
 
 class HeadlessMedia : public Multimedia {
@@ -104,7 +109,7 @@ class HeadlessPlatform : public Platform {
   PixelSize ScreenSize() override { return screen_; }
   int TwipsPerPixelX() override { return 15; }
   int TwipsPerPixelY() override { return 15; }
-  PixelBuffer CopyDesktop(PixelRect area) override;
+  void CopyDesktop(PixelRect area, PixelTarget target) override;
   std::unique_ptr<NativeWindow> CreateNativeWindow(const WindowSpec& spec,
                                                    WindowEvents& events) override;
   bool TopLevelWindowExists(std::string_view title) override;

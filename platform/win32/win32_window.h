@@ -1,12 +1,14 @@
 // A native window of the port: the full-screen display, a dialog, or a child drawn inside a
-// foreign window. It keeps its own copy of what it shows, so the system can repaint it any time.
+// foreign window. What it shows lives in a DIB section, lent to the program as the form's
+// picture, so the system can repaint it any time and a present copies nothing.
 #pragma once
 
 #include <windows.h>
 
-#include <vector>
+#include <memory>
 
 #include "platform/platform.h"
+#include "platform/win32/dib_section.h"
 
 namespace kel::platform::win32 {
 
@@ -25,6 +27,7 @@ class Win32Window final : public NativeWindow {
   void Hide() override;
   void MakeTopmost() override;
   bool BecomeChildOf(NativeHandle host) override;
+  SharedPixels LendBuffer(PixelSize size) override;
   void Present(PixelView image, std::span<const PixelRect> damaged) override;
 
   void SetPointerShape(PointerShape) override {}  // placeholder until this port implements it
@@ -45,10 +48,9 @@ class Win32Window final : public NativeWindow {
   HWND window_ = nullptr;
   HWND host_ = nullptr;
   SIZE hostClient_{};
-  // What the window shows, rows top to bottom.
-  std::vector<Pixel> shown_;
-  int shownWidth_ = 0;
-  int shownHeight_ = 0;
+  // What the window shows: the buffer lent to the program, or a copy of what it presents.
+  std::shared_ptr<DibSection> shown_;
+  bool lent_ = false;
 };
 
 }  // namespace kel::platform::win32

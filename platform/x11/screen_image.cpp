@@ -73,6 +73,8 @@ ScreenImage::~ScreenImage() {
 }
 
 bool ScreenImage::CreateShared(Visual* visual, int depth) {
+  // Too small to be worth a segment of its own.
+  if (static_cast<long long>(size_.width) * size_.height < 4096) return false;
   if (!XShmQueryExtension(display_)) return false;
   XImage* image =
       XShmCreateImage(display_, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &segment_,
@@ -150,17 +152,19 @@ void ScreenImage::Write(PixelView source, PixelRect area) {
   }
 }
 
-void ScreenImage::Put(Drawable target, GC gc, PixelRect area) {
-  if (image_ == nullptr) return;
+bool ScreenImage::Put(Drawable target, GC gc, PixelRect area) {
+  if (image_ == nullptr) return false;
   area = Intersect(area, {0, 0, size_.width, size_.height});
-  if (area.Empty()) return;
+  if (area.Empty()) return false;
   const auto w = static_cast<unsigned>(area.width);
   const auto h = static_cast<unsigned>(area.height);
   if (shared_) {
-    XShmPutImage(display_, target, gc, image_, area.x, area.y, area.x, area.y, w, h, False);
-  } else {
-    XPutImage(display_, target, gc, image_, area.x, area.y, area.x, area.y, w, h);
+    XShmPutImage(display_, target, gc, image_, area.x, area.y, area.x, area.y, w, h, True);
+    return true;
   }
+  // Xlib copies the pixels into the request: the picture is free again at once.
+  XPutImage(display_, target, gc, image_, area.x, area.y, area.x, area.y, w, h);
+  return false;
 }
 
 bool ScreenImage::Read(Drawable source, int x, int y) {
@@ -175,23 +179,20 @@ bool ScreenImage::Read(Drawable source, int x, int y) {
   return got != nullptr && !trap.Failed();
 }
 
-PixelBuffer ScreenImage::Pixels() const {
-  PixelBuffer out;
-  out.width = size_.width;
-  out.height = size_.height;
-  out.pixels.resize(static_cast<std::size_t>(size_.width) * size_.height);
-  if (image_ == nullptr) return out;
-  for (int y = 0; y < size_.height; ++y) {
-    Pixel* to = out.pixels.data() + static_cast<std::ptrdiff_t>(y) * size_.width;
+void ScreenImage::CopyRows(int fromRow, int rows, PixelTarget target, int toRow) const {
+  if (image_ == nullptr) return;
+  const int width = std::min(size_.width, target.width);
+  for (int y = 0; y < rows; ++y) {
+    if (fromRow + y >= size_.height || toRow + y >= target.height) return;
+    Pixel* to = target.pixels + static_cast<std::ptrdiff_t>(toRow + y) * target.stride;
     if (NativeLayout()) {
-      const char* from = image_->data + static_cast<std::ptrdiff_t>(y) * image_->bytes_per_line;
-      std::memcpy(to, from, static_cast<std::size_t>(size_.width) * sizeof(Pixel));
-      for (int x = 0; x < size_.width; ++x) to[x] &= 0xFFFFFF;
+      const auto* from = reinterpret_cast<const Pixel*>(
+          image_->data + static_cast<std::ptrdiff_t>(fromRow + y) * image_->bytes_per_line);
+      for (int x = 0; x < width; ++x) to[x] = from[x] & 0xFFFFFF;
     } else {
-      for (int x = 0; x < size_.width; ++x) to[x] = Decode(XGetPixel(image_, x, y), *image_);
+      for (int x = 0; x < width; ++x) to[x] = Decode(XGetPixel(image_, x, fromRow + y), *image_);
     }
   }
-  return out;
 }
 
 }  // namespace kel::platform::x11

@@ -19,15 +19,20 @@ class ScreenImage {
   bool Valid() const { return image_ != nullptr; }
   bool Shared() const { return shared_; }
   PixelSize Size() const { return size_; }
+  // Whether the program can draw its 0x00RRGGBB pixels straight into the picture.
+  bool InProgramLayout() const { return image_ != nullptr && NativeLayout(); }
+  Pixel* Data() const { return reinterpret_cast<Pixel*>(image_->data); }
+  int StridePixels() const { return image_->bytes_per_line / 4; }
 
   // Copies part of a picture in, converting 0x00RRGGBB to the screen's format.
   void Write(PixelView source, PixelRect area);
-  // Puts part of the picture on a drawable, at the same position. No flush, no sync.
-  void Put(Drawable target, GC gc, PixelRect area);
+  // Puts part of the picture on a drawable, at the same position. No flush, no sync. True when
+  // the server will say with a completion event that it has read the picture.
+  bool Put(Drawable target, GC gc, PixelRect area);
   // Fills the whole picture from a drawable, from its point (x, y).
   bool Read(Drawable source, int x, int y);
-  // The picture as 0x00RRGGBB.
-  PixelBuffer Pixels() const;
+  // Rows [fromRow, fromRow + rows) of the picture as 0x00RRGGBB, into `target` at (0, toRow).
+  void CopyRows(int fromRow, int rows, PixelTarget target, int toRow) const;
 
  private:
   bool CreateShared(Visual* visual, int depth);

@@ -3,6 +3,7 @@
 #include <X11/extensions/Xfixes.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <ctime>
@@ -51,26 +52,40 @@ PixelSize X11Platform::ScreenSize() {
   return {attributes.width, attributes.height};
 }
 
-PixelBuffer X11Platform::CopyDesktop(PixelRect area) {
-  PixelBuffer copy;
-  copy.width = std::max(area.width, 0);
-  copy.height = std::max(area.height, 0);
-  copy.pixels.assign(static_cast<std::size_t>(copy.width) * copy.height, 0);
+void X11Platform::CopyDesktop(PixelRect area, PixelTarget target) {
+  const int width = std::min(area.width, target.width);
+  const int height = std::min(area.height, target.height);
+  if (width <= 0 || height <= 0) return;
   const PixelSize screen = ScreenSize();
-  const PixelRect visible = Intersect(area, {0, 0, screen.width, screen.height});
-  if (visible.Empty()) return copy;
-  ScreenImage image(display_, connection_->visual(), connection_->depth(),
-                    {visible.width, visible.height});
-  if (!image.Read(connection_->root(), visible.x, visible.y)) return copy;
-  const PixelBuffer read = image.Pixels();
-  for (int y = 0; y < visible.height; ++y) {
-    const Pixel* from = read.pixels.data() + static_cast<std::ptrdiff_t>(y) * read.width;
-    Pixel* to = copy.pixels.data() +
-                static_cast<std::ptrdiff_t>(visible.y - area.y + y) * copy.width +
-                (visible.x - area.x);
-    std::copy(from, from + visible.width, to);
+  const PixelRect visible = Intersect({area.x, area.y, width, height}, {0, 0, screen.width, screen.height});
+  // Black where the screen does not reach (or cannot be read).
+  const auto blacken = [&](const PixelRect& part) {
+    for (int y = part.y; y < part.y + part.height; ++y) {
+      std::fill_n(target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride + part.x,
+                  part.width, Pixel{0});
+    }
+  };
+  const PixelRect read{visible.x - area.x, visible.y - area.y, visible.width, visible.height};
+  if (visible.Empty()) return blacken({0, 0, width, height});
+  blacken({0, 0, width, read.y});
+  blacken({0, read.y + read.height, width, height - read.y - read.height});
+  blacken({0, read.y, read.x, read.height});
+  blacken({read.x + read.width, read.y, width - read.x - read.width, read.height});
+  // Read in strips through one small image, each straight into its rows of the target.
+  constexpr int kStripBytes = 1 << 20;
+  const int stripRows = std::clamp(kStripBytes / (visible.width * 4), 1, visible.height);
+  ScreenImage strip(display_, connection_->visual(), connection_->depth(),
+                    {visible.width, stripRows});
+  PixelTarget into{target.pixels + read.x, visible.width, target.height, target.stride};
+  for (int row = 0; row < visible.height; row += stripRows) {
+    // The last strip is read as a whole one ending at the bottom edge.
+    const int top = std::min(row, visible.height - stripRows);
+    if (!strip.Read(connection_->root(), visible.x, visible.y + top)) {
+      blacken(read);
+      return;
+    }
+    strip.CopyRows(row - top, stripRows - (row - top), into, read.y + row);
   }
-  return copy;
 }
 
 std::unique_ptr<NativeWindow> X11Platform::CreateNativeWindow(const WindowSpec& spec,
@@ -151,6 +166,8 @@ void X11Platform::RunEventLoop(LoopClient& client) {
     if (XPending(display_) > 0) {
       XEvent event;
       XNextEvent(display_, &event);
+      // A handler may draw into a window's buffer: not while the server still reads it.
+      if (event.type != connection_->shmCompletionEvent()) connection_->AwaitPresented();
       connection_->Dispatch(event);
       continue;
     }
@@ -162,6 +179,7 @@ void X11Platform::RunEventLoop(LoopClient& client) {
     const std::int64_t now = NowMs();
     const std::optional<std::int64_t> deadline = client.NextDeadline();
     if (deadline && *deadline <= now) {
+      connection_->AwaitPresented();
       client.RunDueTimers(now);
       continue;
     }

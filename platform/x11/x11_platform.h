@@ -17,7 +17,7 @@ class X11Platform final : public Platform {
   PixelSize ScreenSize() override;
   int TwipsPerPixelX() override { return 15; }
   int TwipsPerPixelY() override { return 15; }
-  PixelBuffer CopyDesktop(PixelRect area) override;
+  void CopyDesktop(PixelRect area, PixelTarget target) override;
 
   std::unique_ptr<NativeWindow> CreateNativeWindow(const WindowSpec& spec,
                                                    WindowEvents& events) override;
