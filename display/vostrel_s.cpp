@@ -17,7 +17,6 @@ Vostrel_S::Vostrel_S(forms::Runtime& runtime, settings::Settings& settings,
       Timer1(runtime.Timers(), 1000, [this] { Timer1_Timer(); }),
       Timer2(runtime.Timers(), 200, [this] { Timer2_Timer(); }),
       Timer3(runtime.Timers(), 100, [this] { Timer3_Timer(); }),
-      Sprites(LoadSpriteFrames()),
       settings_(settings),
       cursorCount_(cursorCount),
       bgm_(runtime.Os().Media(), settings) {
@@ -70,6 +69,9 @@ void Vostrel_S::Form_Load() {
   Show();
   if (Window()) Window()->MakeTopmost();
 
+  // The walk cycle is first drawn at the first step: decoded once the background shows.
+  Sprites = LoadSpriteFrames();
+
   // 7. The march begins one interval from now.
   Timer3.SetEnabled(true);
 }
@@ -85,13 +87,15 @@ void Vostrel_S::PlaceMarchersAtStart() {
     marcher.Direction = direction;
     const bool leader = i == 0;
     if (direction == kRightward) {
-      marcher.X = leader ? -kUprightWidth : forms::Sub16(Marchers[i - 1].X, settings_.MarchInterval);
+      marcher.X =
+          leader ? -kUprightWidth : forms::Sub16(Marchers[i - 1].X, settings_.MarchInterval);
     } else {
       marcher.X = leader ? forms::CInt(Display.Width())
                          : forms::Add16(Marchers[i - 1].X, settings_.MarchInterval);
     }
-    marcher.Y = leader ? Int16Of(FloorWhole((Display.Height() - kUprightHeight + 1) * random_.Next()))
-                       : Marchers[i - 1].Y;
+    marcher.Y = leader
+                    ? Int16Of(FloorWhole((Display.Height() - kUprightHeight + 1) * random_.Next()))
+                    : Marchers[i - 1].Y;
     marcher.StepX = 8;
     marcher.StepY = 8;
   }

@@ -1,8 +1,8 @@
 #include "forms/form.h"
 
 #include "forms/colour.h"
-#include "forms/surface.h"
 #include "forms/runtime.h"
+#include "forms/surface.h"
 
 namespace kel::forms {
 

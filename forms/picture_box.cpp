@@ -64,8 +64,8 @@ void PictureBox::Move(int left, int top, int width, int height) {
 }
 
 bool PictureBox::DrawsForTheWholeForm(const Form& form) const {
-  return Parent() == static_cast<const Control*>(&form) && Visible() && form.TopChild() == this && !TopChild() &&
-         Area() == PixelRect{0, 0, form.Picture().Width(), form.Picture().Height()};
+  return Parent() == static_cast<const Control*>(&form) && Visible() && form.TopChild() == this &&
+         !TopChild() && Area() == PixelRect{0, 0, form.Picture().Width(), form.Picture().Height()};
 }
 
 void PictureBox::MarkAllChanged() {

@@ -77,8 +77,8 @@ SharedPixels HeadlessWindow::LendBuffer(PixelSize size) {
       static_cast<std::size_t>(std::max(size.width, 0)) * std::max(size.height, 0);
   auto* pixels = static_cast<Pixel*>(std::calloc(std::max<std::size_t>(count, 1), sizeof(Pixel)));
   if (pixels == nullptr) return {};
-  lent_ = {std::shared_ptr<Pixel>(pixels, [](Pixel* p) { std::free(p); }), size.width,
-           size.height, size.width};
+  lent_ = {std::shared_ptr<Pixel>(pixels, [](Pixel* p) { std::free(p); }), size.width, size.height,
+           size.width};
   return lent_;
 }
 

@@ -67,7 +67,9 @@ void Win32Platform::CopyDesktop(PixelRect area, PixelTarget target) {
   const int width = std::min(area.width, target.width);
   const int height = std::min(area.height, target.height);
   if (width <= 0 || height <= 0) return;
-  const auto rowOf = [&](int y) { return target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride; };
+  const auto rowOf = [&](int y) {
+    return target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride;
+  };
   ScreenDc screen;
   // Read in strips through one small bitmap, each straight into its rows of the target; the
   // system gives black for whatever lies off the screen.

@@ -179,7 +179,8 @@ SharedPixels Win32Window::LendBuffer(PixelSize size) {
 void Win32Window::Present(PixelView image, std::span<const PixelRect> damaged) {
   if (image.pixels == nullptr || image.width <= 0 || image.height <= 0) return;
   const PixelSize size{image.width, image.height};
-  const bool inBuffer = lent_ && shown_ && image.pixels == shown_->Pixels() && shown_->Size() == size;
+  const bool inBuffer =
+      lent_ && shown_ && image.pixels == shown_->Pixels() && shown_->Size() == size;
   if (!inBuffer && (!shown_ || shown_->Size() != size || lent_)) {
     // A picture of its own: copied into a bitmap of ours, never into the buffer lent out.
     shown_ = std::make_shared<DibSection>(nullptr, size);
@@ -193,7 +194,8 @@ void Win32Window::Present(PixelView image, std::span<const PixelRect> damaged) {
     if (!inBuffer) {
       for (int row = area.y; row < area.y + area.height; ++row) {
         std::copy_n(image.pixels + static_cast<std::ptrdiff_t>(row) * image.stride + area.x,
-                    area.width, shown_->Pixels() + static_cast<std::ptrdiff_t>(row) * size.width + area.x);
+                    area.width,
+                    shown_->Pixels() + static_cast<std::ptrdiff_t>(row) * size.width + area.x);
       }
     }
     if (dc != nullptr) Draw(dc, area);

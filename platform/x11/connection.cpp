@@ -28,7 +28,8 @@ Connection::Connection(Display* display)
   atoms_.utf8String = XInternAtom(display_, "UTF8_STRING", False);
   atoms_.wmProtocols = XInternAtom(display_, "WM_PROTOCOLS", False);
   atoms_.wmDeleteWindow = XInternAtom(display_, "WM_DELETE_WINDOW", False);
-  if (XShmQueryExtension(display_)) shmCompletionEvent_ = XShmGetEventBase(display_) + ShmCompletion;
+  if (XShmQueryExtension(display_))
+    shmCompletionEvent_ = XShmGetEventBase(display_) + ShmCompletion;
 }
 
 Connection::~Connection() {

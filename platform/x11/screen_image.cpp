@@ -2,10 +2,13 @@
 
 #include <X11/Xutil.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -55,6 +58,18 @@ Pixel Decode(unsigned long value, const XImage& image) {
 
 }  // namespace
 
+void PrepareForWriting(void* memory, std::size_t bytes) {
+#ifndef MADV_POPULATE_WRITE
+  constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14; older kernels refuse it, harmlessly
+#endif
+  // A screen-sized picture is written whole at once: mapping its pages in one call costs far
+  // less than a fault for each of them.
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto start = (reinterpret_cast<std::uintptr_t>(memory) + page - 1) / page * page;
+  const auto end = (reinterpret_cast<std::uintptr_t>(memory) + bytes) / page * page;
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+}
+
 ScreenImage::ScreenImage(Display* display, Visual* visual, int depth, PixelSize size)
     : display_(display), size_{std::max(size.width, 1), std::max(size.height, 1)} {
   if (!CreateShared(visual, depth)) CreatePlain(visual, depth);
@@ -94,6 +109,7 @@ bool ScreenImage::CreateShared(Visual* visual, int depth) {
   }
   image->data = segment_.shmaddr;
   segment_.readOnly = False;
+  PrepareForWriting(segment_.shmaddr, bytes);
   bool attached = false;
   {
     // A server on another machine cannot see our memory and refuses the attach.

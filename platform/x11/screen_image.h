@@ -5,6 +5,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 
+#include <cstddef>
+
 #include "platform/platform.h"
 
 namespace kel::platform::x11 {
@@ -46,6 +48,7 @@ class ScreenImage {
   bool shared_ = false;
 };
 
-// Whether the two rectangles' common part is not empty, and that part.
+// Maps the pages of memory about to be written whole, ahead of the writes.
+void PrepareForWriting(void* memory, std::size_t bytes);
 
 }  // namespace kel::platform::x11

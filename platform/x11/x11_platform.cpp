@@ -57,7 +57,8 @@ void X11Platform::CopyDesktop(PixelRect area, PixelTarget target) {
   const int height = std::min(area.height, target.height);
   if (width <= 0 || height <= 0) return;
   const PixelSize screen = ScreenSize();
-  const PixelRect visible = Intersect({area.x, area.y, width, height}, {0, 0, screen.width, screen.height});
+  const PixelRect visible =
+      Intersect({area.x, area.y, width, height}, {0, 0, screen.width, screen.height});
   // Black where the screen does not reach (or cannot be read).
   const auto blacken = [&](const PixelRect& part) {
     for (int y = part.y; y < part.y + part.height; ++y) {
@@ -66,13 +67,16 @@ void X11Platform::CopyDesktop(PixelRect area, PixelTarget target) {
     }
   };
   const PixelRect read{visible.x - area.x, visible.y - area.y, visible.width, visible.height};
+  PrepareForWriting(target.pixels,
+                    static_cast<std::size_t>(target.stride) * height * sizeof(Pixel));
   if (visible.Empty()) return blacken({0, 0, width, height});
   blacken({0, 0, width, read.y});
   blacken({0, read.y + read.height, width, height - read.y - read.height});
   blacken({0, read.y, read.x, read.height});
   blacken({read.x + read.width, read.y, width - read.x - read.width, read.height});
-  // Read in strips through one small image, each straight into its rows of the target.
-  constexpr int kStripBytes = 1 << 20;
+  // Read in strips through one image of a few rows, each straight into its rows of the target:
+  // few round trips, and no second picture of the whole screen.
+  constexpr int kStripBytes = 4 << 20;
   const int stripRows = std::clamp(kStripBytes / (visible.width * 4), 1, visible.height);
   ScreenImage strip(display_, connection_->visual(), connection_->depth(),
                     {visible.width, stripRows});
@@ -161,9 +165,12 @@ std::filesystem::path X11Platform::UserSettingsFolder() {
 }
 
 void X11Platform::RunEventLoop(LoopClient& client) {
+  // Between timer ticks the loop sleeps in poll; it reads the socket and the signal pipe only
+  // when poll says they have something, so a quiet tick costs no other system call.
+  bool terminationReadable = true;  // a request may have come before the loop started
   while (!client.Ended()) {
     // Input first, so a key press ends the run before another step is drawn.
-    if (XPending(display_) > 0) {
+    if (XEventsQueued(display_, QueuedAlready) > 0) {
       XEvent event;
       XNextEvent(display_, &event);
       // A handler may draw into a window's buffer: not while the server still reads it.
@@ -171,9 +178,12 @@ void X11Platform::RunEventLoop(LoopClient& client) {
       connection_->Dispatch(event);
       continue;
     }
-    if (TakeTerminationRequest()) {
-      connection_->ReportAllGone();
-      continue;
+    if (terminationReadable) {
+      terminationReadable = false;
+      if (TakeTerminationRequest()) {
+        connection_->ReportAllGone();
+        continue;
+      }
     }
     if (connection_->DeliverGoneReports()) continue;
     const std::int64_t now = NowMs();
@@ -183,20 +193,24 @@ void X11Platform::RunEventLoop(LoopClient& client) {
       client.RunDueTimers(now);
       continue;
     }
-    WaitForInput(deadline ? std::optional(*deadline - now) : std::nullopt);
+    terminationReadable = WaitForInput(deadline ? std::optional(*deadline - now) : std::nullopt);
   }
   XFlush(display_);
 }
 
-void X11Platform::WaitForInput(std::optional<std::int64_t> timeoutMs) {
+bool X11Platform::WaitForInput(std::optional<std::int64_t> timeoutMs) {
   XFlush(display_);
-  if (XPending(display_) > 0) return;
+  // Flushing may have read what the server sent meanwhile.
+  if (XEventsQueued(display_, QueuedAlready) > 0) return false;
   pollfd watched[2] = {{ConnectionNumber(display_), POLLIN, 0},
                        {TerminationDescriptor(), POLLIN, 0}};
   const int count = TerminationDescriptor() >= 0 ? 2 : 1;
   const int timeout =
       timeoutMs ? static_cast<int>(std::min<std::int64_t>(*timeoutMs, INT_MAX)) : -1;
-  poll(watched, count, timeout);
+  if (poll(watched, count, timeout) <= 0) return false;
+  // Reads what arrived; a connection that broke ends the program through Xlib's handler.
+  if (watched[0].revents != 0) XEventsQueued(display_, QueuedAfterReading);
+  return count == 2 && watched[1].revents != 0;
 }
 
 }  // namespace kel::platform::x11

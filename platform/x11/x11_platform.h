@@ -50,7 +50,8 @@ class X11Platform final : public Platform {
   void AnimateZoom(PixelRect, PixelRect) override {}
 
  private:
-  void WaitForInput(std::optional<std::int64_t> timeoutMs);
+  // Sleeps until input, the deadline or a termination request; true when the latter came.
+  bool WaitForInput(std::optional<std::int64_t> timeoutMs);
 
   std::shared_ptr<Connection> connection_;
   Display* display_;

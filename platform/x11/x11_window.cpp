@@ -208,8 +208,7 @@ SharedPixels X11Window::LendBuffer(PixelSize size) {
 void X11Window::Present(PixelView image, std::span<const PixelRect> damaged) {
   if (damaged.empty() || image.pixels == nullptr) return;
   const PixelSize size{image.width, image.height};
-  const bool inBuffer =
-      lent_ && image_ && image.pixels == image_->Data() && image_->Size() == size;
+  const bool inBuffer = lent_ && image_ && image.pixels == image_->Data() && image_->Size() == size;
   if (!inBuffer) {
     // A picture of its own: copied into one of ours, never into the buffer lent out.
     AwaitPresented();

@@ -50,8 +50,8 @@ class GoldenFramesTest : public ::testing::TestWithParam<GoldenRun> {};
 
 TEST_P(GoldenFramesTest, RecordedFramesMatchTheCommittedOnes) {
   const GoldenRun& run = GetParam();
-  const auto root = std::filesystem::temp_directory_path() /
-                    (std::string("kelvadrin-golden-") + run.name);
+  const auto root =
+      std::filesystem::temp_directory_path() / (std::string("kelvadrin-golden-") + run.name);
   std::filesystem::remove_all(root);
   std::filesystem::create_directories(root / "program");
   settings::Settings values;
