@@ -1,6 +1,8 @@
-// kelvadrin-artgen: draws the sprite frames, the preview picture and the icons.
+// kelvadrin-artgen: draws the sprite frames, the preview picture, the icons and the settings
+// dialog's pictures.
 //
-//   kelvadrin-artgen OUTDIR           writes sprites/, preview.png and icon-*.png into OUTDIR
+//   kelvadrin-artgen OUTDIR           writes sprites/, preview.png, icon-*.png, button/ and
+//                                     dialog/ into OUTDIR
 //   kelvadrin-artgen --march OUTDIR   writes march-01.png ... march-25.png, one march cycle
 //
 // The output depends on nothing but this source, so the committed assets can be checked by
@@ -11,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "dialog_pictures.h"
 #include "pictures.h"
 
 namespace {
@@ -35,6 +38,12 @@ void writeAssets(const fs::path& out) {
   writePng(out / "preview.png", previewPicture(sprites));
   for (int size : {16, 32, 48}) {
     writePng(out / ("icon-" + std::to_string(size) + ".png"), iconPicture(size));
+  }
+  for (const auto& pictures : {buttonSkins(), dialogPictures()}) {
+    for (const NamedPicture& picture : pictures) {
+      fs::create_directories((out / picture.path).parent_path());
+      writePng(out / picture.path, picture.image);
+    }
   }
 }
 
