@@ -168,15 +168,16 @@ void ScreenImage::Write(PixelView source, PixelRect area) {
   }
 }
 
-bool ScreenImage::Put(Drawable target, GC gc, PixelRect area) {
+bool ScreenImage::Put(Drawable target, GC gc, PixelRect area, bool notify) {
   if (image_ == nullptr) return false;
   area = Intersect(area, {0, 0, size_.width, size_.height});
   if (area.Empty()) return false;
   const auto w = static_cast<unsigned>(area.width);
   const auto h = static_cast<unsigned>(area.height);
   if (shared_) {
-    XShmPutImage(display_, target, gc, image_, area.x, area.y, area.x, area.y, w, h, True);
-    return true;
+    XShmPutImage(display_, target, gc, image_, area.x, area.y, area.x, area.y, w, h,
+                 notify ? True : False);
+    return notify;
   }
   // Xlib copies the pixels into the request: the picture is free again at once.
   XPutImage(display_, target, gc, image_, area.x, area.y, area.x, area.y, w, h);

@@ -29,8 +29,10 @@ class ScreenImage {
   // Copies part of a picture in, converting 0x00RRGGBB to the screen's format.
   void Write(PixelView source, PixelRect area);
   // Puts part of the picture on a drawable, at the same position. No flush, no sync. True when
-  // the server will say with a completion event that it has read the picture.
-  bool Put(Drawable target, GC gc, PixelRect area);
+  // the server will say with a completion event that it has read the picture; it does so only
+  // when asked to `notify`, and needs to only for the last of several puts, as it reads them
+  // in order.
+  bool Put(Drawable target, GC gc, PixelRect area, bool notify = true);
   // Fills the whole picture from a drawable, from its point (x, y).
   bool Read(Drawable source, int x, int y);
   // Rows [fromRow, fromRow + rows) of the picture as 0x00RRGGBB, into `target` at (0, toRow).

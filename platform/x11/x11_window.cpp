@@ -217,11 +217,13 @@ void X11Window::Present(PixelView image, std::span<const PixelRect> damaged) {
       lent_ = false;
     }
   }
-  for (const PixelRect& area : MergeDamage(damaged)) {
-    if (!inBuffer) image_->Write(image, area);
-    if (image_->Put(window_, gc_, area)) ++unreadPuts_;
+  const std::vector<PixelRect> areas = MergeDamage(damaged);
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    if (!inBuffer) image_->Write(image, areas[i]);
+    // One completion event for the whole present: one wake-up, not one per rectangle.
+    if (image_->Put(window_, gc_, areas[i], i + 1 == areas.size())) ++unreadPuts_;
   }
-  // No round trip: the completion events say when the buffer may change again.
+  // No round trip: the completion event says when the buffer may change again.
   XFlush(display_);
 }
 
