@@ -54,14 +54,18 @@ Surface& Surface::operator=(const Surface& other) {
   return *this;
 }
 
+Surface::Surface(Surface&& other) noexcept : drawn_(std::move(other.drawn_)) {
+  *this = std::move(other);
+}
+
 Surface& Surface::operator=(Surface&& other) noexcept {
   stretchMode = other.stretchMode;
-  width_ = other.width_;
-  height_ = other.height_;
-  stride_ = other.stride_;
+  width_ = std::exchange(other.width_, 0);
+  height_ = std::exchange(other.height_, 0);
+  stride_ = std::exchange(other.stride_, 0);
   storage_ = std::move(other.storage_);
-  data_ = other.data_;
-  pinned_ = other.pinned_;
+  data_ = std::exchange(other.data_, nullptr);
+  pinned_ = std::exchange(other.pinned_, false);
   extents_ = std::move(other.extents_);
   return *this;
 }

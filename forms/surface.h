@@ -31,7 +31,7 @@ class Surface {
   // Draws into pixels held elsewhere too (a window's buffer): writes always land there.
   explicit Surface(platform::SharedPixels lent);
   Surface(const Surface& other);
-  Surface(Surface&&) noexcept = default;
+  Surface(Surface&& other) noexcept;
   Surface& operator=(const Surface& other);
   // Assignment takes the other's pixels; whoever listens to this surface keeps listening.
   Surface& operator=(Surface&& other) noexcept;

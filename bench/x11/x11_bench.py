@@ -209,6 +209,45 @@ def with_server(width, height, helper, body):
         server.stop()
 
 
+def private_mb(pid):
+    """Private memory of a process as Linux counts it (pages of its own, touched)."""
+    total = 0
+    with open(f"/proc/{pid}/smaps_rollup") as rollup:
+        for line in rollup:
+            if line.startswith(("Private_Clean:", "Private_Dirty:")):
+                total += int(line.split()[1])
+    return total / 1024
+
+
+def windows_private_bytes(program, server):
+    """The Windows build's /s under Wine, in a fresh prefix: its private memory after SETTLE s."""
+    import tempfile
+    prefix = tempfile.mkdtemp(prefix="kelvadrin-bench-wine-")
+    env = dict(server.env, WINEPREFIX=prefix, WINEARCH="win64", WINEDEBUG="-all",
+               WINEDLLOVERRIDES="mscoree,mshtml=")
+    try:
+        subprocess.run(["wineboot", "-i"], env=env, check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], env=env, check=True)
+        process = subprocess.Popen(["wine", program, "/s"], env=env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        time.sleep(SETTLE + 3)  # Wine starts slower than the native program
+        pids = [int(entry) for entry in os.listdir("/proc") if entry.isdigit()]
+        found = []
+        for pid in pids:
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+                    if b"Kelvadrin.scr" in cmdline.read():
+                        found.append((private_mb(pid), resident_mb(pid), pid))
+            except OSError:
+                continue
+        subprocess.run(["wineserver", "-k"], env=env)
+        process.wait(timeout=10)
+        return max(found) if found else None
+    finally:
+        subprocess.run(["rm", "-rf", prefix])
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", required=True)
@@ -220,6 +259,7 @@ def main():
                         help="screens for the resident size and CPU figures")
     parser.add_argument("--start-sizes", default="1920x1080,3840x2160,7680x4320",
                         help="screens for the start-up figures")
+    parser.add_argument("--windows-program", help="Kelvadrin.scr, measured under Wine at 1920 x 1080")
     options = parser.parse_args()
 
     for size in options.sizes.split(","):
@@ -258,6 +298,15 @@ def main():
                   f"{milliseconds(sends)})")
 
         with_server(width, height, options.helper, start_up)
+
+    if options.windows_program:
+        found = with_server(1920, 1080, options.helper,
+                            lambda server: windows_private_bytes(options.windows_program, server))
+        if found:
+            print(f"Windows build under Wine at 1920 x 1080: private memory {found[0]:.1f} MB, "
+                  f"resident {found[1]:.1f} MB (for information)")
+        else:
+            print("Windows build under Wine: the process was not found")
 
 
 if __name__ == "__main__":
