@@ -46,6 +46,7 @@ class Control {
   virtual const Surface* OwnImage() const { return nullptr; }
   // The topmost visible child, if any.
   Control* TopChild() const;
+  const std::vector<Control*>& Children() const { return children_; }
   // Draws this control and its children into the form's picture; `clip` is in form pixels.
   void PaintTree(Surface& target, const PixelRect& clip);
 

@@ -1,6 +1,7 @@
 #include "forms/form.h"
 
 #include "forms/colour.h"
+#include "forms/picture_box.h"
 #include "forms/runtime.h"
 #include "forms/surface.h"
 
@@ -96,12 +97,17 @@ void Form::Paint(Surface& target, int, int, const PixelRect& clip) {
 }
 
 void Form::Repaint(std::span<const PixelRect> areas) {
-  // A picture box that draws straight into the form's picture has already painted it.
-  if (const Control* top = TopChild(); top && top->OwnImage() &&
-                                       top->OwnImage()->SharesPixelsWith(picture_) &&
-                                       top->Area() == PixelRect{0, 0, Width(), Height()}) {
-    if (shown_ && window_) window_->Present(picture_.View(), areas);
-    return;
+  // A picture box that draws straight into the form's picture has already painted it, as long
+  // as nothing shows over it; once something does, the box keeps its image apart again.
+  for (Control* child : Children()) {
+    auto* box = dynamic_cast<PictureBox*>(child);
+    if (!box || !box->Image().SharesPixelsWith(picture_)) continue;
+    if (box == TopChild() && !box->TopChild() &&
+        box->Area() == PixelRect{0, 0, Width(), Height()}) {
+      if (shown_ && window_) window_->Present(picture_.View(), areas);
+      return;
+    }
+    box->KeepImageApart();
   }
   // A picture box filling the whole form is what the window shows: present its image as it is
   // instead of copying it into the form's picture first.

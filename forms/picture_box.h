@@ -30,6 +30,9 @@ class PictureBox : public Control {
 
   const Surface* OwnImage() const override { return &image_; }
 
+  // The image moves out of the form's picture into memory of its own, as it is.
+  void KeepImageApart() { image_ = Surface(image_); }
+
   void Cls();
   void Refresh();
 

@@ -166,37 +166,25 @@ bool Win32Window::BecomeChildOf(NativeHandle host) {
   return hostWindow != nullptr && IsWindow(hostWindow) && GetParent(window_) == hostWindow;
 }
 
-SharedPixels Win32Window::LendBuffer(PixelSize size) {
-  auto buffer = std::make_shared<DibSection>(nullptr, size);
-  if (!buffer->Valid()) return {};
-  shown_ = buffer;
-  lent_ = true;
-  // Whoever holds the pixels keeps the bitmap alive.
-  return {std::shared_ptr<Pixel>(buffer->Pixels(), [buffer](Pixel*) {}), size.width, size.height,
-          size.width};
+SharedPixels Win32Window::LendBuffer(PixelSize) {
+  // Under Wine a DIB section drawn into by the program shows only in part on the screen; until
+  // that is understood the window keeps its own copy of what it is given.
+  return {};
 }
 
 void Win32Window::Present(PixelView image, std::span<const PixelRect> damaged) {
   if (image.pixels == nullptr || image.width <= 0 || image.height <= 0) return;
   const PixelSize size{image.width, image.height};
-  const bool inBuffer =
-      lent_ && shown_ && image.pixels == shown_->Pixels() && shown_->Size() == size;
-  if (!inBuffer && (!shown_ || shown_->Size() != size || lent_)) {
-    // A picture of its own: copied into a bitmap of ours, never into the buffer lent out.
-    shown_ = std::make_shared<DibSection>(nullptr, size);
-    lent_ = false;
-  }
+  if (!shown_ || shown_->Size() != size) shown_ = std::make_unique<DibSection>(nullptr, size);
   if (!shown_->Valid()) return;
   HDC dc = window_ != nullptr ? GetDC(window_) : nullptr;
   for (const PixelRect& damage : damaged) {
     const PixelRect area = Clipped(damage, size.width, size.height);
     if (area.Empty()) continue;
-    if (!inBuffer) {
-      for (int row = area.y; row < area.y + area.height; ++row) {
-        std::copy_n(image.pixels + static_cast<std::ptrdiff_t>(row) * image.stride + area.x,
-                    area.width,
-                    shown_->Pixels() + static_cast<std::ptrdiff_t>(row) * size.width + area.x);
-      }
+    for (int row = area.y; row < area.y + area.height; ++row) {
+      std::copy_n(image.pixels + static_cast<std::ptrdiff_t>(row) * image.stride + area.x,
+                  area.width,
+                  shown_->Pixels() + static_cast<std::ptrdiff_t>(row) * size.width + area.x);
     }
     if (dc != nullptr) Draw(dc, area);
   }

@@ -1,6 +1,6 @@
 // A native window of the port: the full-screen display, a dialog, or a child drawn inside a
-// foreign window. What it shows lives in a DIB section, lent to the program as the form's
-// picture, so the system can repaint it any time and a present copies nothing.
+// foreign window. It keeps a copy of what it shows in a DIB section, so the system can repaint
+// it any time.
 #pragma once
 
 #include <windows.h>
@@ -48,9 +48,8 @@ class Win32Window final : public NativeWindow {
   HWND window_ = nullptr;
   HWND host_ = nullptr;
   SIZE hostClient_{};
-  // What the window shows: the buffer lent to the program, or a copy of what it presents.
-  std::shared_ptr<DibSection> shown_;
-  bool lent_ = false;
+  // What the window shows.
+  std::unique_ptr<DibSection> shown_;
 };
 
 }  // namespace kel::platform::win32
