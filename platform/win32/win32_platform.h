@@ -1,5 +1,6 @@
 // The Windows port of the seam: Win32 windows and GDI, the screen's device context for the
-// desktop copy, winmm for the music, and a message loop that sleeps until the next timer.
+// desktop copy, GDI text, the common choosers and the shell, winmm for the music, and a message
+// loop that sleeps until the next timer.
 #pragma once
 
 #include <windows.h>
@@ -36,17 +37,17 @@ class Win32Platform final : public Platform {
 
   void RunEventLoop(LoopClient& client) override;
 
-  // Dialog support: placeholders until this port implements them.
-  std::optional<PixelPoint> PointerPosition() override { return std::nullopt; }
-  WindowAtPoint WindowAt(PixelPoint) override { return {}; }
-  std::unique_ptr<NativeFont> OpenFont(const FontSpec&) override { return nullptr; }
-  std::optional<Pixel> SystemColour(int) override { return std::nullopt; }
-  std::optional<Pixel> ChooseColour(const ColourChooserRequest&) override { return std::nullopt; }
-  std::optional<std::string> ChooseOpenFile(const OpenFileRequest&) override {
-    return std::nullopt;
-  }
-  void OpenAddress(std::string_view) override {}
-  void AnimateZoom(PixelRect, PixelRect) override {}
+  std::optional<PixelPoint> PointerPosition() override;  // pointer.cpp
+  WindowAtPoint WindowAt(PixelPoint screenPoint) override;
+
+  std::unique_ptr<NativeFont> OpenFont(const FontSpec& spec) override;  // gdi_font.cpp
+  std::optional<Pixel> SystemColour(int index) override;                // system_colours.cpp
+
+  std::optional<Pixel> ChooseColour(const ColourChooserRequest& request) override;  // choosers.cpp
+  std::optional<std::string> ChooseOpenFile(const OpenFileRequest& request) override;
+
+  void OpenAddress(std::string_view address) override;      // shell_address.cpp
+  void AnimateZoom(PixelRect from, PixelRect to) override;  // zoom_animation.cpp
 
  private:
   // Top-left corner of the virtual screen, which spans every monitor.

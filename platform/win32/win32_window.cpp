@@ -4,14 +4,16 @@
 
 #include <algorithm>
 
+#include "platform/win32/dialog_frame.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/keyboard_state.h"
 #include "platform/win32/resources.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/window_class.h"
 
 namespace kel::platform::win32 {
 namespace {
 
-constexpr wchar_t kClassName[] = L"KelvadrinForm";
 // How often an embedded window checks that its host is still there and still the same size.
 constexpr UINT_PTR kHostWatchTimer = 1;
 constexpr UINT kHostWatchMs = 250;
@@ -25,15 +27,10 @@ void RegisterWindowClass() {
     windowClass.hIcon = LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(kIconId));
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    windowClass.lpszClassName = kClassName;
+    windowClass.lpszClassName = kFormClassName;
     return RegisterClassExW(&windowClass) != 0;
   }();
   (void)registered;
-}
-
-int ShiftState() {
-  return (GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0) |
-         (GetKeyState(VK_MENU) < 0 ? 4 : 0);
 }
 
 int ButtonsHeldOf(WPARAM keys) {
@@ -94,9 +91,8 @@ void Win32Window::Create(const WindowSpec& spec) {
       OffsetRect(&outer, origin_.x, origin_.y);
       break;
     case WindowRole::Dialog:
-      style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-      OffsetRect(&outer, origin_.x, origin_.y);
-      AdjustWindowRectEx(&outer, style, FALSE, 0);
+      style = kDialogStyle;
+      outer = DialogOuterRect(spec.placement, origin_, style);
       break;
     case WindowRole::Embedded:
       parent = ToHwnd(spec.parent);
@@ -108,9 +104,9 @@ void Win32Window::Create(const WindowSpec& spec) {
       }
       break;
   }
-  window_ = CreateWindowExW(0, kClassName, Widen(spec.title).c_str(), style, outer.left, outer.top,
-                            outer.right - outer.left, outer.bottom - outer.top, parent, nullptr,
-                            GetModuleHandleW(nullptr), nullptr);
+  window_ = CreateWindowExW(0, kFormClassName, Widen(spec.title).c_str(), style, outer.left,
+                            outer.top, outer.right - outer.left, outer.bottom - outer.top, parent,
+                            nullptr, GetModuleHandleW(nullptr), nullptr);
   if (window_ == nullptr) return;
   SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProcedure));
@@ -128,7 +124,8 @@ void Win32Window::Move(PixelRect placement) {
   const bool child = (GetWindowLongPtrW(window_, GWL_STYLE) & WS_CHILD) != 0;
   if (!child) OffsetRect(&outer, origin_.x, origin_.y);
   if (role_ == WindowRole::Dialog) {
-    AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)), FALSE, 0);
+    outer = DialogOuterRect(placement, origin_,
+                            static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)));
   }
   SetWindowPos(window_, nullptr, outer.left, outer.top, outer.right - outer.left,
                outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -244,6 +241,7 @@ LRESULT CALLBACK Win32Window::WindowProcedure(HWND window, UINT message, WPARAM 
 
 LRESULT Win32Window::Handle(UINT message, WPARAM w, LPARAM l) {
   const HWND window = window_;
+  if (const std::optional<LRESULT> handled = HandleDialogMessage(message, w, l)) return *handled;
   switch (message) {
     case WM_ERASEBKGND:
       return 1;  // painting covers it all, without a black flash first

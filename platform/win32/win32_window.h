@@ -6,9 +6,11 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 
 #include "platform/platform.h"
 #include "platform/win32/dib_section.h"
+#include "platform/win32/typed_characters.h"
 
 namespace kel::platform::win32 {
 
@@ -30,11 +32,16 @@ class Win32Window final : public NativeWindow {
   SharedPixels LendBuffer(PixelSize size) override;
   void Present(PixelView image, std::span<const PixelRect> damaged) override;
 
-  void SetPointerShape(PointerShape) override {}  // placeholder until this port implements it
+  void SetPointerShape(PointerShape shape) override;
+  void TakeKeyboard() override;
 
  private:
   static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM w, LPARAM l);
   LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+  // What a dialog needs beyond the display: the close box, key up, typed text, the keyboard
+  // coming and going, the pointer shape. nullopt leaves the message to Handle.
+  std::optional<LRESULT> HandleDialogMessage(UINT message, WPARAM w, LPARAM l);
+  bool ShowPointerShape();
   void Create(const WindowSpec& spec);
   void Paint();
   void Draw(HDC dc, const PixelRect& area);
@@ -50,6 +57,8 @@ class Win32Window final : public NativeWindow {
   SIZE hostClient_{};
   // What the window shows.
   std::unique_ptr<DibSection> shown_;
+  PointerShape pointerShape_ = PointerShape::Arrow;
+  TypedCharacters typing_;
 };
 
 }  // namespace kel::platform::win32

@@ -2,6 +2,8 @@
 //   helper host X Y W H MS    a host window for the preview; prints its handle, lists its
 //                             children after MS milliseconds, then destroys itself
 //   helper title TEXT MS      a top-level window titled TEXT that lives MS milliseconds
+//   helper cover X Y W H MS   a topmost window over X Y W H, titled "Kelvadrin Test Cover",
+//                             that lives MS milliseconds
 //   helper desktop TITLE      a known desktop picture that goes once a window TITLE shows
 //   helper wait TITLE MS      exits 0 as soon as a window TITLE exists, 1 after MS without
 //   helper gone TITLE MS      exits 0 as soon as no window TITLE exists, 1 after MS
@@ -125,6 +127,17 @@ int Titled(const wchar_t* title, int lifetime) {
   return RunMessages();
 }
 
+int Cover(int x, int y, int width, int height, int lifetime) {
+  HWND window = MakeWindow(L"Kelvadrin Test Cover", WS_POPUP, {x, y, x + width, y + height},
+                           RGB(0, 128, 255));
+  if (window == nullptr) return 1;
+  SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  SetTimer(window, kLifeTimer, static_cast<UINT>(lifetime), nullptr);
+  return RunMessages();
+}
+
 int Desktop(const wchar_t* until) {
   const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   HWND window = MakeWindow(L"Kelvadrin Test Desktop", WS_POPUP, screen, RGB(0, 0, 0));
@@ -190,10 +203,15 @@ int wmain(int argc, wchar_t** argv) {
                 static_cast<int>(number(6)));
   }
   if (mode == L"title" && argc == 4) return Titled(argv[2], static_cast<int>(number(3)));
+  if (mode == L"cover" && argc == 7) {
+    return Cover(static_cast<int>(number(2)), static_cast<int>(number(3)),
+                 static_cast<int>(number(4)), static_cast<int>(number(5)),
+                 static_cast<int>(number(6)));
+  }
   if (mode == L"desktop" && argc == 3) return Desktop(argv[2]);
   if (mode == L"wait" && argc == 4) return WaitFor(argv[2], true, static_cast<int>(number(3)));
   if (mode == L"gone" && argc == 4) return WaitFor(argv[2], false, static_cast<int>(number(3)));
   if (mode == L"resources" && argc == 3) return Resources(argv[2]);
-  std::fprintf(stderr, "usage: helper host|title|desktop|wait|gone|resources ...\n");
+  std::fprintf(stderr, "usage: helper host|title|cover|desktop|wait|gone|resources ...\n");
   return 2;
 }

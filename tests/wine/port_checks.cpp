@@ -7,6 +7,15 @@
 //                             the program's preview (/p) inside a host window of this process,
 //                             destroyed after MS milliseconds; Wine draws a child window only
 //                             when its host lives in the same process
+//   port_checks font          the dialog font: face, character set, size, Japanese ink
+//   port_checks dialog        a dialog-role window: frame, client size, events, pointer shape
+//   port_checks pointer X Y W H
+//                             the pointer and the window under a point, with another program's
+//                             window at X Y W H over ours
+//   port_checks choosers FOLDER
+//                             the choosers' records, and the choosers answered by a hook
+//   port_checks sample X Y MS a dialog-role window at X Y with Japanese text, for MS milliseconds
+// The dialog checks print "ok WHAT" or "FAIL WHAT: DETAIL" a line.
 #include <windows.h>
 
 #include <cstdint>
@@ -21,6 +30,7 @@
 #include "platform/win32/winmm_multimedia.h"
 #include "settings/settings.h"
 #include "tests/wine/argument_cases.h"
+#include "tests/wine/dialog_checks.h"
 
 namespace {
 
@@ -119,10 +129,24 @@ int main(int argc, char** argv) {
   if (mode == "arguments") return CheckArguments();
   if (mode == "music" && argc == 3) return CheckMusic(argv[2]);
   if (mode == "cd") return CheckCd();
+  if (mode == "font") return kel::tests::CheckDialogFont() == 0 ? 0 : 1;
+  if (mode == "dialog") return kel::tests::CheckDialogWindow() == 0 ? 0 : 1;
+  if (mode == "pointer" && argc == 6) {
+    return kel::tests::CheckPointer(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
+                                    std::atoi(argv[5])) == 0
+               ? 0
+               : 1;
+  }
+  if (mode == "choosers" && argc == 3) return kel::tests::CheckChoosers(argv[2]) == 0 ? 0 : 1;
+  if (mode == "sample" && argc == 5) {
+    return kel::tests::ShowSample(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+  }
   if (mode == "preview" && argc == 7) {
     return CheckPreview(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
                         std::atoi(argv[5]), std::atoi(argv[6]));
   }
-  std::fprintf(stderr, "usage: port_checks arguments | music FILE | cd | preview X Y W H MS\n");
+  std::fprintf(stderr,
+               "usage: port_checks arguments | music FILE | cd | preview X Y W H MS | font | "
+               "dialog | pointer X Y W H | choosers FOLDER | sample X Y MS\n");
   return 2;
 }

@@ -334,6 +334,65 @@ out=$(tr -d '\r' <"$work/preview-picture.out")
 [[ $status == 0 && $out == "preview ended 0, host gone" ]] &&
   pass "the preview ends with its host" || fail "preview end (same process)" "$status: $out"
 
+echo "== dialog support"
+# Runs a mode of the port checks and counts its "ok WHAT" and "FAIL WHAT: DETAIL" lines; the
+# whole output stays in the work folder (the rendered text is drawn there).
+run_port_checks() {
+  local label=$1 output=$work/checks-$1.txt status line failures=0
+  shift
+  timeout 120 wine "$checks" "$@" 2>/dev/null | tr -d '\r' >"$output"
+  status=${PIPESTATUS[0]}
+  while IFS= read -r line; do
+    case $line in
+      "ok "*) pass "$label: ${line#ok }" ;;
+      "FAIL "*) fail "$label" "${line#FAIL }"; failures=$((failures + 1)) ;;
+    esac
+  done <"$output"
+  if [[ $status != 0 && $failures == 0 ]]; then
+    fail "$label" "ended with status $status ($(tail -1 "$output"))"
+  fi
+}
+
+# A Japanese system has the dialog's face; here the IPA font stands in for it, so a face name
+# garbled on its way to the system finds some other font.
+LC_ALL=C.UTF-8 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' \
+  /d IPAPGothic /f >/dev/null 2>&1
+wineserver -w
+run_port_checks font font
+face=$(sed -n 's/^face //p' "$work/checks-font.txt")
+font=$(sed -n 's/^font //p' "$work/checks-font.txt")
+[[ $face == "ＭＳ Ｐゴシック" && $font == IPAPGothic* ]] &&
+  pass "font: \"ＭＳ Ｐゴシック\" selects the font that stands for it ($font)" ||
+  fail "font face" "face \"$face\", font \"$font\""
+run_port_checks dialog dialog
+start "$work/cover.out" "$helper" cover 250 250 100 100 12000
+cover_pid=$last_pid
+if timeout 30 wine "$helper" wait "Kelvadrin Test Cover" 20000; then
+  run_port_checks pointer pointer 250 250 100 100
+else
+  fail "pointer" "the helper's cover window did not appear"
+fi
+kill "$cover_pid" 2>/dev/null
+timeout 30 wine "$helper" gone "Kelvadrin Test Cover" 20000 >/dev/null
+mkdir -p "$work/songs"
+run_port_checks choosers choosers "$(windows_path "$work/songs")"
+
+# The text on the screen: black ink on the grey of the sample's client area.
+start "$work/sample.out" "$checks" sample 300 200 8000
+if await_output "$work/sample.out"; then
+  sleep 1
+  read -r _ client_x client_y client_w client_h < <(tr -d '\r' <"$work/sample.out")
+  screenshot -crop "${client_w}x${client_h}+${client_x}+${client_y}" "$work/dialog-text.png"
+  inked=$(convert "$work/dialog-text.png" -fill white -opaque '#D4D0C8' -threshold 50% \
+    -negate -format '%[fx:round(mean*w*h)]' info:)
+  [[ $inked -gt 300 && $inked -lt 5000 ]] &&
+    pass "a dialog-role window shows Japanese text ($inked inked pixels)" ||
+    fail "dialog text on the screen" "$inked inked pixels in ${client_w}x${client_h}"
+else
+  fail "dialog text on the screen" "the sample window did not show"
+fi
+finish "$work/sample.out" 15 >/dev/null
+
 echo "== --record on the headless port"
 record=$work/record-windows
 timeout 120 wine "$run/Kelvadrin.scr" --record "$(windows_path "$record")" --steps 6 --size 320x240 \

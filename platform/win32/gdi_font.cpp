@@ -1,0 +1,159 @@
+#include "platform/win32/gdi_font.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "platform/win32/wide_text.h"
+#include "platform/win32/win32_platform.h"
+
+namespace kel::platform::win32 {
+namespace {
+
+constexpr double kPointsPerInch = 72.0;
+
+// Width of the blank kept on each side of the pen's run: room for a glyph that reaches before
+// its origin or past its advance (italics, 'j', 'f'). Cut back to the ink afterwards.
+int SideRoomOf(const TEXTMETRICW& metrics) {
+  return std::max(2, static_cast<int>(metrics.tmHeight) / 2);
+}
+
+// Grey anti-aliasing, never ClearType: the coverage must be one level per pixel.
+constexpr DWORD kQuality = ANTIALIASED_QUALITY;
+
+}  // namespace
+
+GdiFont::GdiFont(const FontSpec& spec, int pixelsPerInch) {
+  // A negative height asks for the character height, which is what a point size means.
+  const int height =
+      -std::max(1, static_cast<int>(std::lround(spec.points * pixelsPerInch / kPointsPerInch)));
+  const std::wstring face = Widen(spec.family).substr(0, LF_FACESIZE - 1);
+  font_ = CreateFontW(height, 0, 0, 0, spec.weight, spec.italic ? TRUE : FALSE,
+                      spec.underline ? TRUE : FALSE, FALSE, static_cast<DWORD>(spec.charset),
+                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, kQuality,
+                      DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+  dc_ = CreateCompatibleDC(nullptr);
+  if (!Usable()) return;
+  dcFont_ = SelectObject(dc_, font_);
+  GetTextMetricsW(dc_, &metrics_);
+  SetTextColor(dc_, RGB(255, 255, 255));
+  SetBkColor(dc_, RGB(0, 0, 0));
+  SetBkMode(dc_, OPAQUE);
+  SetTextAlign(dc_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+}
+
+GdiFont::~GdiFont() {
+  if (dc_ != nullptr) {
+    if (dcFont_ != nullptr) SelectObject(dc_, dcFont_);
+    if (dcBitmap_ != nullptr) SelectObject(dc_, dcBitmap_);
+    DeleteDC(dc_);
+  }
+  if (canvas_ != nullptr) DeleteObject(canvas_);
+  if (font_ != nullptr) DeleteObject(font_);
+}
+
+FontMetrics GdiFont::Metrics() const {
+  // The ascent already holds the internal leading, so the cell height is one line.
+  return {static_cast<int>(metrics_.tmAscent), static_cast<int>(metrics_.tmDescent),
+          static_cast<int>(metrics_.tmHeight)};
+}
+
+int GdiFont::MeasureText(std::string_view utf8) const {
+  const std::wstring text = Widen(utf8);
+  SIZE extent{};
+  if (!Usable() || text.empty() || text.size() > INT_MAX ||
+      !GetTextExtentPoint32W(dc_, text.c_str(), static_cast<int>(text.size()), &extent)) {
+    return 0;
+  }
+  return static_cast<int>(extent.cx);
+}
+
+bool GdiFont::EnsureCanvas(int width, int height) const {
+  if (canvas_ != nullptr && width <= canvasWidth_ && height <= canvasHeight_) return true;
+  width = std::max(width, canvasWidth_);
+  height = std::max(height, canvasHeight_);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down, like the mask's rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP canvas = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (canvas == nullptr) return false;
+  HGDIOBJ previous = SelectObject(dc_, canvas);
+  if (dcBitmap_ == nullptr) dcBitmap_ = previous;
+  if (canvas_ != nullptr) DeleteObject(canvas_);
+  canvas_ = canvas;
+  canvasBits_ = bits;
+  canvasWidth_ = width;
+  canvasHeight_ = height;
+  return true;
+}
+
+TextMask GdiFont::RenderText(std::string_view utf8) const {
+  TextMask mask;
+  mask.baseline = static_cast<int>(metrics_.tmAscent);
+  const std::wstring text = Widen(utf8);
+  SIZE extent{};
+  if (!Usable() || text.empty() || text.size() > INT_MAX / 2 ||
+      !GetTextExtentPoint32W(dc_, text.c_str(), static_cast<int>(text.size()), &extent)) {
+    return mask;
+  }
+  mask.advance = static_cast<int>(extent.cx);
+  const int room = SideRoomOf(metrics_);
+  const int width = mask.advance + 2 * room;
+  const int height = std::max<int>(metrics_.tmHeight, 1);
+  if (!EnsureCanvas(width, height)) return mask;
+
+  auto* pixels = static_cast<std::uint32_t*>(canvasBits_);
+  GdiFlush();
+  for (int row = 0; row < height; ++row) {
+    std::memset(pixels + static_cast<std::ptrdiff_t>(row) * canvasWidth_, 0,
+                static_cast<std::size_t>(width) * sizeof(std::uint32_t));
+  }
+  TextOutW(dc_, room, 0, text.c_str(), static_cast<int>(text.size()));
+  GdiFlush();
+
+  // Grey text: every channel carries the same coverage; the brightest one is taken all the same.
+  auto coverageAt = [&](int x, int y) {
+    const std::uint32_t pixel = pixels[static_cast<std::ptrdiff_t>(y) * canvasWidth_ + x];
+    return static_cast<std::uint8_t>(
+        std::max({pixel >> 16 & 0xFF, pixel >> 8 & 0xFF, pixel & 0xFF}));
+  };
+  int first = width;
+  int last = -1;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (coverageAt(x, y) == 0) continue;
+      first = std::min(first, x);
+      last = std::max(last, x);
+    }
+  }
+  if (last < first) return mask;  // blanks only: an advance and no ink
+
+  mask.width = last - first + 1;
+  mask.height = height;
+  mask.originX = first - room;  // the mask starts this far right of the pen
+  mask.coverage.resize(static_cast<std::size_t>(mask.width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < mask.width; ++x) {
+      mask.coverage[static_cast<std::size_t>(y) * mask.width + x] = coverageAt(first + x, y);
+    }
+  }
+  return mask;
+}
+
+std::unique_ptr<NativeFont> Win32Platform::OpenFont(const FontSpec& spec) {
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+  if (screen != nullptr) ReleaseDC(nullptr, screen);
+  constexpr int kUsualDpi = 96;
+  auto font = std::make_unique<GdiFont>(spec, dpi > 0 ? dpi : kUsualDpi);
+  if (!font->Usable()) return nullptr;
+  return font;
+}
+
+}  // namespace kel::platform::win32

@@ -1,0 +1,25 @@
+// Where the pointer is, and whose window lies under a point of the screen.
+#include "platform/win32/handles.h"
+#include "platform/win32/win32_platform.h"
+#include "platform/win32/window_class.h"
+
+namespace kel::platform::win32 {
+
+std::optional<PixelPoint> Win32Platform::PointerPosition() {
+  POINT pointer{};
+  if (!GetCursorPos(&pointer)) return std::nullopt;
+  const POINT origin = VirtualOrigin();
+  return PixelPoint{pointer.x - origin.x, pointer.y - origin.y};
+}
+
+WindowAtPoint Win32Platform::WindowAt(PixelPoint screenPoint) {
+  const POINT origin = VirtualOrigin();
+  const HWND under = WindowFromPoint({screenPoint.x + origin.x, screenPoint.y + origin.y});
+  const HWND top = under != nullptr ? GetAncestor(under, GA_ROOT) : nullptr;
+  // The desktop and the shell's window behind the icons are nobody's window.
+  if (top == nullptr || top == GetDesktopWindow() || top == GetShellWindow()) return {};
+  if (IsOurFormWindow(top)) return {WindowAtPoint::Kind::Ours, ToHandle(top)};
+  return {WindowAtPoint::Kind::Foreign, 0};
+}
+
+}  // namespace kel::platform::win32
