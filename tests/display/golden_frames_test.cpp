@@ -5,6 +5,7 @@
 // KELVADRIN_WRITE_GOLDEN_FRAMES=1.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,6 +22,17 @@ const std::filesystem::path kGoldenFolder = KELVADRIN_GOLDEN_FRAMES;
 std::string Bytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// FNV-1a: a fingerprint of every frame, so that all of them are checked while only a few are
+// kept as pictures.
+std::uint64_t Fingerprint(const std::string& bytes) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char byte : bytes) {
+    hash ^= static_cast<unsigned char>(byte);
+    hash *= 1099511628211ull;
+  }
+  return hash;
 }
 
 std::string FrameName(int step) {
@@ -81,6 +93,16 @@ TEST_P(GoldenFramesTest, RecordedFramesMatchTheCommittedOnes) {
     ASSERT_FALSE(expected.empty()) << "missing fixture " << (golden / frame);
     EXPECT_TRUE(Bytes(options.folder / frame) == expected) << run.name << " " << frame;
   }
+  std::string fingerprints;
+  for (int step = 0; step <= kSteps; ++step) {
+    char line[48];
+    std::snprintf(
+        line, sizeof line, "%s %016llx\n", FrameName(step).c_str(),
+        static_cast<unsigned long long>(Fingerprint(Bytes(options.folder / FrameName(step)))));
+    fingerprints += line;
+  }
+  if (rewrite) std::ofstream(golden / "fingerprints.txt", std::ios::binary) << fingerprints;
+  EXPECT_EQ(fingerprints, Bytes(golden / "fingerprints.txt")) << run.name;
   std::filesystem::remove_all(root);
 }
 
