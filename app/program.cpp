@@ -7,6 +7,7 @@
 #include "app/record.h"
 #include "app/vostrel_b.h"
 #include "display/vostrel_s.h"
+#include "kelvadrin_version.h"
 #include "settings/settings_file.h"
 
 namespace kel::app {
@@ -48,7 +49,7 @@ int RunProgramOn(std::string_view argumentText, const PlatformMaker& makePlatfor
         std::fputs(kUsage, stdout);
         return 0;
       case OurArguments::Kind::Version:
-        std::puts("kelvadrin 1.0.0");
+        std::puts("kelvadrin " KELVADRIN_VERSION_TEXT);
         return 0;
       case OurArguments::Kind::Bad:
         std::fprintf(stderr, "kelvadrin: %s (see --help)\n", ours.problem.c_str());

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds Kelvadrin.scr (and the programs of the Wine smoke tests) with mingw-w64.
 # Usage: scripts/build-windows.sh [BUILD_DIR]   (default: build-windows)
-# The program lands in BUILD_DIR/platform/win32/Kelvadrin.scr.
+# The program lands in BUILD_DIR/platform/win32/Kelvadrin.scr, the download (the program, a
+# read-me and the licence) in BUILD_DIR/Kelvadrin-<version>-win64.zip.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -13,3 +14,4 @@ cmake -S "$root" -B "$build" \
   -DKELVADRIN_BENCH=OFF
 cmake --build "$build" -j2
 echo "Built $(cd "$build" && pwd)/platform/win32/Kelvadrin.scr"
+echo "and $(ls "$(cd "$build" && pwd)"/Kelvadrin-*-win64.zip)"

@@ -12,6 +12,23 @@ bool IsRootArgument(std::string_view argument) {
   return argument == "-root" || argument == "--root";
 }
 
+bool IsWindowIdArgument(std::string_view argument) {
+  return argument == "-window-id" || argument == "--window-id";
+}
+
+// XScreenSaver's settings preview runs the module's command with --window-id ID added, so
+// "-root --window-id ID" comes in: the window it names is where to draw, not the root.
+std::string NamedWindowArgumentText(std::span<char* const> arguments) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (!IsWindowIdArgument(arguments[i])) continue;
+    for (std::size_t j = 0; j < arguments.size(); ++j) {
+      if (j != i && j != i + 1 && !IsRootArgument(arguments[j])) return {};
+    }
+    return i + 1 < arguments.size() ? "-window-id " + std::string(arguments[i + 1]) : "-window-id";
+  }
+  return {};
+}
+
 // A screen-saver host names the window to draw in through XSCREENSAVER_WINDOW and may also
 // pass -root; that window then stands in for the root, which the host's own window covers.
 std::string HostedArgumentText(std::span<char* const> arguments, const char* hostWindow) {
@@ -27,6 +44,7 @@ std::string HostedArgumentText(std::span<char* const> arguments, const char* hos
 }
 
 std::string ArgumentText(std::span<char* const> arguments) {
+  if (std::string named = NamedWindowArgumentText(arguments); !named.empty()) return named;
   if (const char* hostWindow = std::getenv("XSCREENSAVER_WINDOW");
       hostWindow != nullptr && *hostWindow != '\0') {
     if (std::string hosted = HostedArgumentText(arguments, hostWindow); !hosted.empty()) {

@@ -168,7 +168,7 @@ int Resources(const wchar_t* file) {
   wchar_t name[256] = {};
   LoadStringW(module, 1, name, 256);
   std::printf("name: %ls\n", name);
-  for (const int size : {16, 32, 48}) {
+  for (const int size : {16, 32, 48, 256}) {
     HICON icon = static_cast<HICON>(
         LoadImageW(module, MAKEINTRESOURCEW(1), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
     ICONINFO info{};

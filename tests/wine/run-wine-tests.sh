@@ -5,7 +5,8 @@
 #   LINUX_BUILD_DIR    a Linux build holding tests/wine/wine_probe; without it the script makes
 #                      one of its own inside WINDOWS_BUILD_DIR
 # Ends with "N passed, M failed" and a non-zero status when anything failed. KEEP=1 keeps the
-# work folder (screenshots, logs).
+# work folder (screenshots, logs). On success it writes WINDOWS_BUILD_DIR/wine-tested.sha256,
+# the hash of the Kelvadrin.scr it ran.
 set -u
 
 if [[ $# -lt 1 || ! -d $1 ]]; then
@@ -147,9 +148,10 @@ use_audio_driver ""
 
 echo "== the executable"
 resources=$(timeout 60 wine "$helper" resources "$(windows_path "$run/Kelvadrin.scr")" | tr -d '\r')
-expected_resources=$'name: Kelvadrin (Screen Saver)\nicon 16: 16x16\nicon 32: 32x32\nicon 48: 48x48'
-if [[ $resources == "$expected_resources"$'\n'version:* ]]; then
-  pass "resources: name string 1, icons 16/32/48, version"
+version=$(sed -n 's/^#define KELVADRIN_VERSION_TEXT "\(.*\)"$/\1/p' "$build/generated/kelvadrin_version.h")
+expected_resources=$'name: Kelvadrin (Screen Saver)\nicon 16: 16x16\nicon 32: 32x32\nicon 48: 48x48\nicon 256: 256x256\nversion: '"$version"
+if [[ -n $version && $resources == "$expected_resources" ]]; then
+  pass "resources: name string 1, icons 16/32/48/256, version $version"
 else
   fail "resources" "$resources"
 fi
@@ -457,4 +459,8 @@ out=$(timeout 60 wine "$checks" music "$wav" 2>/dev/null | tr -d '\r')
 use_audio_driver ""
 
 echo "$passed passed, $failed failed"
+# The download is checked against this: the zip must carry the very program tested here.
+stamp=$build/wine-tested.sha256
+rm -f "$stamp"
+[[ $failed == 0 ]] && sha256sum <"$run/Kelvadrin.scr" | cut -d' ' -f1 >"$stamp"
 [[ $failed == 0 ]]

@@ -97,6 +97,19 @@ class ModuleMode(ServerTestCase):
                 process.send_signal(signal.SIGTERM)
                 self.assertEnds(process, 1.0, "after SIGTERM")
 
+    def test_a_window_named_with_root_beside_it_is_where_the_march_goes(self):
+        # XScreenSaver's settings preview adds --window-id to the module's "-root" command.
+        window = hex(self.host.id)
+        for arguments in (["-root", "--window-id", window], ["--window-id", window],
+                          ["--root", "-window-id", window]):
+            with self.subTest(arguments=arguments):
+                process = self.start_program(*arguments)
+                self.assertMarchesInHost(process)
+                self.assertNotIn("Form1", self.server.top_level_names(),
+                                 "a full-screen display opened")
+                process.send_signal(signal.SIGTERM)
+                self.assertEnds(process, 1.0, "after SIGTERM")
+
 
 if __name__ == "__main__":
     run()

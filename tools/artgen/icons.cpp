@@ -16,11 +16,17 @@ struct IconStyle {
   double bone;   // bone radius, in icon pixels
   double skull;  // skull radius, in icon pixels
   int ribs;
+  int outline;    // width of the dark outline, in icon pixels
+  double stroke;  // rib and spine thickness, relative to one icon pixel
 };
 
 IconStyle styleFor(int size) {
-  if (size <= 32) return {4, 0.6, 3.6, 3};
-  return {4, 0.8, 5.0, 4};
+  if (size <= 32) return {4, 0.6, 3.6, 3, 1, 1.0};
+  if (size <= 48) return {4, 0.8, 5.0, 4, 1, 1.0};
+  // The large icons of desktop menus: the 48 pixel drawing grown, with more ribs. Twice
+  // oversampled is smooth enough at this size and keeps the outline pass quick.
+  const double grow = size / 48.0;
+  return {2, 0.8 * grow, 5.0 * grow, 6, static_cast<int>(grow * 0.6 + 0.5), grow};
 }
 
 // At 16 pixels any drawing from the pose turns to mush, so that size is drawn by hand:
@@ -159,11 +165,12 @@ Image iconPicture(int size) {
 
   // Dark outline one icon pixel wide around everything, then the bones.
   Mask outline = canvas.blankMask();
+  const int reach = style.outline * kSuper;
   for (int y = 0; y < big; ++y) {
     for (int x = 0; x < big; ++x) {
       bool hit = false;
-      for (int dy = -kSuper; dy <= kSuper && !hit; ++dy) {
-        for (int dx = -kSuper; dx <= kSuper && !hit; ++dx) {
+      for (int dy = -reach; dy <= reach && !hit; ++dy) {
+        for (int dx = -reach; dx <= reach && !hit; ++dx) {
           const int sx = x + dx, sy = y + dy;
           hit = far.at(sx, sy) || body.at(sx, sy) || cage.at(sx, sy) || near.at(sx, sy);
         }
@@ -181,9 +188,11 @@ Image iconPicture(int size) {
   Mask ribs = canvas.blankMask();
   for (int i = 0; i < ribCount; ++i) {
     const double b = 50 - (i + 0.5) * 40.0 / ribCount;
-    ribs.capsule(at(t.at(-14, b + 3)), at(t.at(16, b - 5)), kSuper * 0.5, kSuper * 0.5);
+    const double rib = kSuper * 0.5 * style.stroke;
+    ribs.capsule(at(t.at(-14, b + 3)), at(t.at(16, b - 5)), rib, rib);
   }
-  ribs.capsule(at(t.at(-11, 60)), at(t.at(-11, 5)), kSuper * 0.6, kSuper * 0.6);  // spine
+  const double spine = kSuper * 0.6 * style.stroke;
+  ribs.capsule(at(t.at(-11, 60)), at(t.at(-11, 5)), spine, spine);
   Mask ribBones = canvas.blankMask();
   for (int y = 0; y < big; ++y) {
     for (int x = 0; x < big; ++x) {

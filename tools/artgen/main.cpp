@@ -36,7 +36,7 @@ void writeAssets(const fs::path& out) {
     writePng(out / "sprites" / numbered("mask", n), maskImage(sprites.frames[k]));
   }
   writePng(out / "preview.png", previewPicture(sprites));
-  for (int size : {16, 32, 48}) {
+  for (int size : {16, 32, 48, 256}) {
     writePng(out / ("icon-" + std::to_string(size) + ".png"), iconPicture(size));
   }
   for (const auto& pictures : {buttonSkins(), dialogPictures()}) {

@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# Tests what users install. Builds the Debian package as it ships (Debian's hardening flags,
+# prefix /usr), checks it with lintian, installs it on this machine, runs the installed program
+# and the screen-saver hosts' tests against it, removes it and checks that nothing is left.
+# Given the Windows build folder, it also checks the Windows download in it.
+#
+#   scripts/test-packages.sh [WINDOWS_BUILD_DIR]
+#
+# Needs root or sudo (dpkg). XScreenSaver refuses to run its modules as root, so as root the
+# host tests run as the user kelvadrin-host, made here when missing. A kelvadrin package that
+# was installed before is removed at the end. Ends with "N passed, M failed".
+set -uo pipefail
+source "$(dirname "$0")/common.sh"
+root=$(repo_root)
+build=$root/build-package
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+passed=0
+failed=0
+pass() {
+  echo "PASS $1"
+  passed=$((passed + 1))
+}
+fail() {
+  echo "FAIL $1${2:+: $2}"
+  failed=$((failed + 1))
+}
+check() { # check NAME COMMAND...: passes when the command succeeds
+  local name=$1
+  shift
+  if "$@"; then pass "$name"; else fail "$name"; fi
+}
+finish() {
+  echo "packages: $passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
+  exit
+}
+
+echo "== The Debian package"
+set -e
+hardening() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
+configure_and_build "$build" all -DCMAKE_INSTALL_PREFIX=/usr -DKELVADRIN_TESTS=OFF \
+  -DKELVADRIN_BENCH=OFF -DKELVADRIN_TOOLS=OFF \
+  -DCMAKE_C_FLAGS="$(hardening CFLAGS) $(hardening CPPFLAGS)" \
+  -DCMAKE_CXX_FLAGS="$(hardening CXXFLAGS) $(hardening CPPFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(hardening LDFLAGS)"
+rm -f "$build"/kelvadrin_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+set +e
+version=$(sed -n 's/^#define KELVADRIN_VERSION_TEXT "\(.*\)"$/\1/p' "$build/generated/kelvadrin_version.h")
+deb=$build/kelvadrin_${version}_amd64.deb
+[ -n "$version" ] && [ -f "$deb" ] && pass "built $(basename "$deb")" || { fail "no $deb"; finish; }
+
+lintian_report=$(lintian --display-info "$deb" 2>&1 | grep -v 'root privileges')
+echo "$lintian_report" | sed 's/^/  lintian: /'
+echo "$lintian_report" | grep -q '^E: ' && fail "lintian reports errors" || pass "lintian: no errors"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+[[ $depends == *libx11-6* && $depends == *libc6* ]] && pass "dependencies from the shared libraries" ||
+  fail "dependencies" "$depends"
+
+check "desktop entries are valid" desktop-file-validate \
+  "$root/packaging/debian/kelvadrin.desktop" "$build/packaging/screensavers/kelvadrin.desktop"
+
+echo "== Installed for real"
+if dpkg-query -W -f='${Status}' kelvadrin 2>/dev/null | grep -q "install ok installed"; then
+  echo "note: replacing the kelvadrin package installed before; it is removed at the end"
+fi
+remove_package() { $sudo dpkg -r kelvadrin >/dev/null 2>&1; }
+trap remove_package EXIT
+if ! DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$deb" >/dev/null 2>&1; then
+  fail "apt-get install $deb"
+  finish
+fi
+pass "installed with apt-get"
+owned=$(dpkg -L kelvadrin)
+for path in /usr/libexec/xscreensaver/kelvadrin /usr/bin/kelvadrin \
+  /usr/share/xscreensaver/config/kelvadrin.xml /usr/share/applications/kelvadrin.desktop \
+  /usr/share/applications/screensavers/kelvadrin.desktop /usr/share/man/man6/kelvadrin.6.gz \
+  /usr/share/doc/kelvadrin/copyright /usr/share/icons/hicolor/{16x16,32x32,48x48,256x256}/apps/kelvadrin.png; do
+  grep -qx "$path" <<<"$owned" && [ -e "$path" ] || missing+=" $path"
+done
+[ -z "${missing:-}" ] && pass "the package holds every file in its place" || fail "missing" "$missing"
+grep -q "stb_image" /usr/share/doc/kelvadrin/copyright && pass "copyright lists stb_image" ||
+  fail "copyright lacks stb_image"
+
+out=$(kelvadrin --version)
+[ "$out" = "kelvadrin $version" ] && pass "kelvadrin --version: $out" || fail "--version" "$out"
+frames=$(mktemp -d)
+/usr/libexec/xscreensaver/kelvadrin --record "$frames" --steps 5 --size 320x240 --seed 1 >/dev/null
+count=$(find "$frames" -name 'frame-*.png' | wc -l)
+[ "$count" -eq 6 ] && pass "the installed program records 6 frames" || fail "--record" "$count frames"
+rm -rf "$frames"
+check "the manual page formats" bash -c 'man -l /usr/share/man/man6/kelvadrin.6.gz >/dev/null 2>&1'
+
+echo "== The screen-saver hosts, running the installed program"
+tests=$(mktemp -d)
+mkdir -p "$tests/tests"
+cp -r "$root/tests/hosts" "$root/tests/x11" "$tests/tests/"
+chmod -R a+rX "$tests"
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  id kelvadrin-host >/dev/null 2>&1 ||
+    useradd --system --user-group --create-home --home-dir /var/tmp/kelvadrin-host \
+      --shell /usr/sbin/nologin kelvadrin-host
+  as_user=(runuser -u kelvadrin-host --)
+fi
+for host in xscreensaver mate_screensaver; do
+  if (cd "$tests" && "${as_user[@]}" env KELVADRIN_SCREENSHOTS="${KELVADRIN_SCREENSHOTS:-}" \
+    python3 "$tests/tests/hosts/test_$host.py"); then
+    pass "host: $host"
+  else
+    fail "host: $host"
+  fi
+done
+rm -rf "$tests"
+
+echo "== Removed again"
+trap - EXIT
+$sudo dpkg -r kelvadrin >/dev/null && pass "dpkg -r kelvadrin" || fail "dpkg -r"
+status=$(dpkg-query -W -f='${db:Status-Status}' kelvadrin 2>/dev/null)
+[ "$status" = "not-installed" ] || [ -z "$status" ] && pass "not installed any more" ||
+  fail "package status" "$status"
+left=""
+while read -r path; do
+  [ -e "$path" ] || [ -L "$path" ] || continue
+  # A folder another package owns, or that holds others' files, stays.
+  if [ -d "$path" ] && { dpkg -S "$path" >/dev/null 2>&1 || [ -n "$(ls -A "$path")" ]; }; then
+    continue
+  fi
+  left+=" $path"
+done <<<"$owned"
+[ -z "$left" ] && pass "nothing left behind" || fail "left behind" "$left"
+
+if [ $# -ge 1 ]; then
+  echo "== The Windows download"
+  windows=$(cd "$1" && pwd)
+  zip=$windows/Kelvadrin-$version-win64.zip
+  if [ -f "$zip" ]; then
+    pass "$(basename "$zip")"
+    if out=$(python3 - "$zip" "$windows/wine-tested.sha256" "$root/LICENSE" 2>&1 <<'EOF'
+import hashlib, os, sys, zipfile
+archive, stamp, licence = sys.argv[1:]
+if not os.path.exists(stamp):
+    sys.exit("no Wine test run has passed on this build")
+with zipfile.ZipFile(archive) as z:
+    names = sorted(z.namelist())
+    if names != ["Kelvadrin.scr", "LICENSE.txt", "README.txt"]:
+        sys.exit(f"holds {names}")
+    program = hashlib.sha256(z.read("Kelvadrin.scr")).hexdigest()
+    tested = open(stamp).read().strip()
+    if program != tested:
+        sys.exit(f"Kelvadrin.scr {program} is not the one the Wine tests ran ({tested})")
+    if z.read("LICENSE.txt").replace(b"\r\n", b"\n") != open(licence, "rb").read():
+        sys.exit("LICENSE.txt is not the licence")
+    if b"\r\n" not in z.read("README.txt"):
+        sys.exit("README.txt has no Windows line ends")
+EOF
+    ); then
+      pass "the zip holds exactly the program the Wine tests ran, the read-me and the licence"
+    else
+      fail "zip" "$out"
+    fi
+  else
+    fail "no $zip"
+  fi
+fi
+finish

@@ -1,0 +1,123 @@
+"""XScreenSaver runs kelvadrin as its only module: activation starts the march in its window,
+deactivation or a key ends it, and nothing of ours is left running or playing. Its settings
+program shows the march in its preview."""
+
+import os
+import re
+import subprocess
+import time
+
+from host_session import HostSession, run, wait_until
+
+LOG = "xscreensaver.log"
+SETTINGS_LOG = "xscreensaver-settings.log"
+
+# Only our module, chosen for every activation; nothing else that would get in the way.
+SETTINGS = """\
+timeout: 0:30:00
+cycle: 0:00:00
+lock: False
+mode: one
+selected: 0
+splash: False
+fade: False
+unfade: False
+dpmsEnabled: False
+grabDesktopImages: False
+programs: "Kelvadrin" kelvadrin -root \\n
+"""
+
+
+class XScreenSaverHost(HostSession):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        with open(os.path.join(cls.home, ".xscreensaver"), "w") as settings:
+            settings.write(SETTINGS)
+        cls.daemon = cls.start_host("xscreensaver", "-no-splash", "-verbose", log_name=LOG)
+        # The daemon answers commands once it has settled on the screen.
+        if not wait_until(lambda: cls.command_succeeds("-time"), 20, step=0.2):
+            raise RuntimeError("xscreensaver did not start")
+
+    @classmethod
+    def command_succeeds(cls, *arguments):
+        return subprocess.run(["xscreensaver-command", *arguments], env=cls.server.env,
+                              capture_output=True, timeout=30).returncode == 0
+
+    def activate(self):
+        self.assertTrue(self.command_succeeds("-activate"), "xscreensaver-command -activate")
+        self.wait_for_program(LOG)
+        # XScreenSaver names the window it made for the module.
+        self.assertTrue(wait_until(lambda: self.given_window() is not None, 5, step=0.1),
+                        "no window given to the module")
+
+    def test_activate_shows_the_march_and_deactivate_ends_it(self):
+        self.activate()
+        self.assertMarchShows("xscreensaver-march")
+        self.assertSoundPlays()
+        self.assertTrue(self.command_succeeds("-deactivate"), "xscreensaver-command -deactivate")
+        self.assertNoProgramLeft(LOG)
+        self.assertSilent()
+
+    def test_the_settings_preview_shows_the_march_in_its_window(self):
+        settings = self.start_host("xscreensaver-settings", log_name=SETTINGS_LOG)
+        try:
+            self.wait_for_program(SETTINGS_LOG)
+            # The settings program may restart the preview as it lays itself out.
+            self.assertTrue(wait_until(lambda: self.given_window() is not None, 10, step=0.1),
+                            "no window given to the preview")
+            window = self.given_window()
+            x, y, width, height = self.window_area(window)
+            # Our window is the preview's child, of its size, so X keeps the march inside.
+            self.assertTrue(
+                wait_until(lambda: self.server.child_sizes(int(window, 0)) == [f"{width}x{height}"],
+                           5), "no window of ours in the preview")
+            self.assertNotIn("Form1", self.server.top_level_names(), "a full-screen display opened")
+            # The skeletons are full size, so the preview may show none of them for a while.
+            moved = 0
+            previous = self.server.screenshot().crop(x, y, width, height)
+            deadline = time.monotonic() + 20
+            while moved < 300 and time.monotonic() < deadline:
+                time.sleep(0.3)
+                screen = self.screenshot("xscreensaver-settings-preview")
+                current = screen.crop(x, y, width, height)
+                moved += sum(1 for a, b in zip(previous.pixels, current.pixels) if a != b)
+                previous = current
+            self.assertGreaterEqual(moved, 300, "no march in the preview")
+        finally:
+            settings.terminate()
+            settings.wait(timeout=10)
+        self.assertNoProgramLeft(SETTINGS_LOG)
+
+    def given_window(self):
+        """The window given to the one running program: its --window-id, else the
+        environment's. None while no program, or one that is being replaced, runs."""
+        programs = self.running_programs()
+        if len(programs) != 1:
+            return None
+        try:
+            with open(f"/proc/{programs[0]}/cmdline", "rb") as cmdline:
+                words = cmdline.read().decode(errors="replace").split("\0")
+            if "--window-id" in words[:-1]:
+                return words[words.index("--window-id") + 1]
+            return self.environment_of(programs[0]).get("XSCREENSAVER_WINDOW")
+        except OSError:
+            return None
+
+    def window_area(self, window):
+        info = self.server.run("xwininfo", "-id", window)
+        field = {name: int(re.search(rf"{name}:\s+(-?\d+)", info).group(1))
+                 for name in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")}
+        return (field["Absolute upper-left X"], field["Absolute upper-left Y"], field["Width"],
+                field["Height"])
+
+    def test_a_key_ends_the_run(self):
+        self.activate()
+        self.assertMarchShows("xscreensaver-before-key")
+        self.server.xdotool("key", "space")
+        self.assertNoProgramLeft(LOG)
+        self.assertSilent()
+
+
+if __name__ == "__main__":
+    run()
