@@ -74,7 +74,8 @@ if ! DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "$deb" >/dev/nu
 fi
 pass "installed with apt-get"
 owned=$(dpkg -L kelvadrin)
-for path in /usr/libexec/xscreensaver/kelvadrin /usr/bin/kelvadrin \
+for path in /usr/libexec/xscreensaver/kelvadrin /usr/libexec/xscreensaver/kelvadrin-chooser \
+  /usr/bin/kelvadrin \
   /usr/share/xscreensaver/config/kelvadrin.xml /usr/share/applications/kelvadrin.desktop \
   /usr/share/applications/screensavers/kelvadrin.desktop /usr/share/man/man6/kelvadrin.6.gz \
   /usr/share/doc/kelvadrin/copyright /usr/share/icons/hicolor/{16x16,32x32,48x48,256x256}/apps/kelvadrin.png; do

@@ -76,6 +76,11 @@ void Connection::Dispatch(const XEvent& event) {
   }
 }
 
+bool Connection::IsOurs(Window window) const {
+  return std::any_of(registrations_.begin(), registrations_.end(),
+                     [window](const Registration& r) { return r.window == window && !r.host; });
+}
+
 void Connection::ReportGoneLater(X11Window* owner) {
   goneReports_.push_back(owner);
 }

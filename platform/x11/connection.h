@@ -43,6 +43,8 @@ class Connection {
   void Unregister(X11Window* owner);
   void ForgetHost(X11Window* owner);
   void Dispatch(const XEvent& event);
+  // Whether the window is one of our own top-level windows (not a host we live in).
+  bool IsOurs(Window window) const;
 
   // A window whose host was gone before it could live there hears so from the event loop,
   // not from inside its own constructor.

@@ -74,6 +74,8 @@ std::optional<std::string> ConvertedByXlib(Display* display, const Property& pro
   return out;
 }
 
+}  // namespace
+
 std::optional<Window> ClientBelow(const Connection& connection, Window frame) {
   std::deque<Window> queue{frame};
   while (!queue.empty()) {
@@ -90,8 +92,6 @@ std::optional<Window> ClientBelow(const Connection& connection, Window frame) {
   }
   return std::nullopt;
 }
-
-}  // namespace
 
 void SetTitle(const Connection& connection, Window window, std::string_view utf8) {
   Display* display = connection.display();

@@ -15,6 +15,10 @@ namespace kel::platform::x11 {
 void SetTitle(const Connection& connection, Window window, std::string_view utf8);
 std::optional<std::string> TitleOf(const Connection& connection, Window window);
 
+// The client window a window manager's frame holds (marked by WM_STATE): the frame itself
+// when it is the client, nothing when it holds none.
+std::optional<Window> ClientBelow(const Connection& connection, Window frame);
+
 // Whether some top-level window carries exactly this title. Below a window manager the
 // client window sits inside a frame; it is found by its WM_STATE property.
 bool TopLevelTitled(const Connection& connection, std::string_view utf8);

@@ -8,13 +8,19 @@
 #include <climits>
 #include <ctime>
 
+#include "platform/classic_colours.h"
 #include "platform/damage.h"
 #include "platform/folders.h"
+#include "platform/x11/chooser_process.h"
 #include "platform/x11/error_trap.h"
+#include "platform/x11/frame_extents.h"
 #include "platform/x11/screen_image.h"
 #include "platform/x11/termination.h"
+#include "platform/x11/text/freetype_font.h"
+#include "platform/x11/window_at_point.h"
 #include "platform/x11/window_titles.h"
 #include "platform/x11/x11_window.h"
+#include "platform/x11/zoom_outline.h"
 
 namespace kel::platform::x11 {
 
@@ -115,8 +121,69 @@ std::optional<PixelRect> X11Platform::WindowRect(NativeHandle handle) {
     return std::nullopt;
   }
   const int border = attributes.border_width;
-  return PixelRect{x - border, y - border, attributes.width + 2 * border,
-                   attributes.height + 2 * border};
+  const PixelRect own{x - border, y - border, attributes.width + 2 * border,
+                      attributes.height + 2 * border};
+  // A managed window's rectangle is its frame's, title bar included.
+  return WithFrame(*connection_, window, own);
+}
+
+std::optional<PixelPoint> X11Platform::PointerPosition() {
+  Window root = 0;
+  Window child = 0;
+  int rootX = 0;
+  int rootY = 0;
+  int x = 0;
+  int y = 0;
+  unsigned mask = 0;
+  // False: the pointer is on another screen of the display, so not on ours.
+  if (!XQueryPointer(display_, connection_->root(), &root, &child, &rootX, &rootY, &x, &y, &mask)) {
+    return std::nullopt;
+  }
+  return PixelPoint{rootX, rootY};
+}
+
+WindowAtPoint X11Platform::WindowAt(PixelPoint screenPoint) {
+  const TopLevelHit hit = TopLevelAt(*connection_, screenPoint);
+  if (hit.frame == 0) return {};
+  for (const Window window : {hit.client, hit.frame}) {
+    if (connection_->IsOurs(window)) return {WindowAtPoint::Kind::Ours, window};
+  }
+  return {WindowAtPoint::Kind::Foreign, hit.client};
+}
+
+std::unique_ptr<NativeFont> X11Platform::OpenFont(const FontSpec& spec) {
+  if (!fonts_) fonts_ = StartFontLibrary();
+  return OpenFreeTypeFont(fonts_, spec);
+}
+
+std::optional<Pixel> X11Platform::SystemColour(int index) {
+  return ClassicSystemColour(index);
+}
+
+std::optional<Pixel> X11Platform::ChooseColour(const ColourChooserRequest& request) {
+  const std::optional<std::string> answer =
+      RunChooser(*connection_, *this, InnermostLoop(), ColourChooserArguments(request));
+  return answer ? ParseChosenColour(*answer) : std::nullopt;
+}
+
+std::optional<std::string> X11Platform::ChooseOpenFile(const OpenFileRequest& request) {
+  std::optional<std::string> path =
+      RunChooser(*connection_, *this, InnermostLoop(), OpenFileChooserArguments(request));
+  if (!path || path->empty() || path->front() != '/') return std::nullopt;
+  return path;
+}
+
+void X11Platform::OpenAddress(std::string_view address) {
+  addressOpeners_.ReapFinished();
+  if (address.empty()) return;
+  // The address is one argument of its own: no shell ever reads it.
+  if (const std::optional<pid_t> child = StartProgram("xdg-open", {std::string(address)})) {
+    addressOpeners_.Add(*child);
+  }
+}
+
+void X11Platform::AnimateZoom(PixelRect from, PixelRect to) {
+  AnimateZoomOutline(*connection_, from, to);
 }
 
 int X11Platform::ShowCursor(bool show) {
@@ -164,7 +231,16 @@ std::filesystem::path X11Platform::UserSettingsFolder() {
   return DefaultUserSettingsFolder();
 }
 
+LoopClient* X11Platform::InnermostLoop() const {
+  return runningLoops_.empty() ? nullptr : runningLoops_.back();
+}
+
 void X11Platform::RunEventLoop(LoopClient& client) {
+  runningLoops_.push_back(&client);
+  struct Leaving {
+    std::vector<LoopClient*>& loops;
+    ~Leaving() { loops.pop_back(); }
+  } leaving{runningLoops_};
   // Between timer ticks the loop sleeps in poll; it reads the socket and the signal pipe only
   // when poll says they have something, so a quiet tick costs no other system call.
   bool terminationReadable = true;  // a request may have come before the loop started
@@ -175,9 +251,11 @@ void X11Platform::RunEventLoop(LoopClient& client) {
       XNextEvent(display_, &event);
       // A handler may draw into a window's buffer: not while the server still reads it.
       if (event.type != connection_->shmCompletionEvent()) connection_->AwaitPresented();
-      connection_->Dispatch(event);
+      // The input method takes the key presses it composes with.
+      if (!XFilterEvent(&event, None)) connection_->Dispatch(event);
       continue;
     }
+    if (!addressOpeners_.Empty()) addressOpeners_.ReapFinished();
     if (terminationReadable) {
       terminationReadable = false;
       if (TakeTerminationRequest()) {

@@ -3,11 +3,15 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/platform.h"
+#include "platform/x11/child_processes.h"
 #include "platform/x11/connection.h"
 
 namespace kel::platform::x11 {
+
+class FontLibrary;
 
 class X11Platform final : public Platform {
  public:
@@ -37,27 +41,28 @@ class X11Platform final : public Platform {
 
   void RunEventLoop(LoopClient& client) override;
 
-  // Dialog support: placeholders until this port implements them.
-  std::optional<PixelPoint> PointerPosition() override { return std::nullopt; }
-  WindowAtPoint WindowAt(PixelPoint) override { return {}; }
-  std::unique_ptr<NativeFont> OpenFont(const FontSpec&) override { return nullptr; }
-  std::optional<Pixel> SystemColour(int) override { return std::nullopt; }
-  std::optional<Pixel> ChooseColour(const ColourChooserRequest&) override { return std::nullopt; }
-  std::optional<std::string> ChooseOpenFile(const OpenFileRequest&) override {
-    return std::nullopt;
-  }
-  void OpenAddress(std::string_view) override {}
-  void AnimateZoom(PixelRect, PixelRect) override {}
+  std::optional<PixelPoint> PointerPosition() override;
+  WindowAtPoint WindowAt(PixelPoint screenPoint) override;
+  std::unique_ptr<NativeFont> OpenFont(const FontSpec& spec) override;
+  std::optional<Pixel> SystemColour(int index) override;
+  std::optional<Pixel> ChooseColour(const ColourChooserRequest& request) override;
+  std::optional<std::string> ChooseOpenFile(const OpenFileRequest& request) override;
+  void OpenAddress(std::string_view address) override;
+  void AnimateZoom(PixelRect from, PixelRect to) override;
 
  private:
   // Sleeps until input, the deadline or a termination request; true when the latter came.
   bool WaitForInput(std::optional<std::int64_t> timeoutMs);
+  LoopClient* InnermostLoop() const;
 
   std::shared_ptr<Connection> connection_;
   Display* display_;
   std::unique_ptr<Multimedia> media_;
   bool canHidePointer_ = false;
   int cursorCount_ = 0;
+  std::shared_ptr<FontLibrary> fonts_;  // started by the first font
+  DetachedChildren addressOpeners_;
+  std::vector<LoopClient*> runningLoops_;  // innermost last
 };
 
 }  // namespace kel::platform::x11

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/damage.h"
+#include "platform/x11/dialog_hints.h"
 #include "platform/x11/error_trap.h"
 #include "platform/x11/key_codes.h"
 #include "platform/x11/window_titles.h"
@@ -126,15 +127,9 @@ void X11Window::Create(const WindowSpec& spec, Window parent, PixelRect placemen
   connection_->Register(window_, this);
   SetTitle(*connection_, window_, spec.title);
   if (role_ == WindowRole::Dialog) {
-    Atom protocols[] = {connection_->atoms().wmDeleteWindow};
-    XSetWMProtocols(display_, window_, protocols, 1);
-    XSizeHints hints{};
-    hints.flags = USPosition | USSize;
-    hints.x = placement.x;
-    hints.y = placement.y;
-    hints.width = placement.width;
-    hints.height = placement.height;
-    XSetWMNormalHints(display_, window_, &hints);
+    AskForDialogFrame(*connection_, window_, placement);
+    dialog_ = std::make_unique<DialogBehaviour>(*connection_, window_);
+    XSelectInput(display_, window_, attributes.event_mask | dialog_->EventMask());
   }
   XGCValues values{};
   values.graphics_exposures = False;
@@ -155,6 +150,7 @@ bool X11Window::LiveIn(Window host) {
 }
 
 void X11Window::Move(PixelRect placement) {
+  if (role_ == WindowRole::Dialog) PinDialogPlacement(display_, window_, placement);
   XMoveResizeWindow(display_, window_, placement.x, placement.y, Dimension(placement.width),
                     Dimension(placement.height));
   XFlush(display_);
@@ -285,7 +281,24 @@ void X11Window::ReleaseInput() {
   grabbed_ = false;
 }
 
+void X11Window::SetPointerShape(PointerShape shape) {
+  if (!pointerShapes_) pointerShapes_ = std::make_unique<PointerShapes>(display_);
+  XDefineCursor(display_, window_, pointerShapes_->CursorFor(shape));
+  XFlush(display_);
+}
+
+void X11Window::TakeKeyboard() {
+  if (dialog_) {
+    dialog_->TakeKeyboard();
+  } else {
+    ErrorTrap trap(display_);
+    XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+  }
+  XFlush(display_);
+}
+
 void X11Window::OnEvent(const XEvent& event) {
+  if (dialog_ && dialog_->Handle(event, events_)) return;
   switch (event.type) {
     case KeyPress: {
       XKeyEvent key = event.xkey;
@@ -309,10 +322,18 @@ void X11Window::OnEvent(const XEvent& event) {
       events_.MouseMove(ButtonsHeldOf(event.xmotion.state), ShiftStateOf(event.xmotion.state),
                         event.xmotion.x, event.xmotion.y);
       break;
-    case Expose:
-      Repaint({event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height});
-      if (event.xexpose.count == 0) XFlush(display_);
+    case Expose: {
+      const PixelRect area{event.xexpose.x, event.xexpose.y, event.xexpose.width,
+                           event.xexpose.height};
+      // The retained picture answers; before the first one, the runtime draws.
+      if (image_) {
+        Repaint(area);
+        if (event.xexpose.count == 0) XFlush(display_);
+      } else {
+        events_.Exposed(area);
+      }
       break;
+    }
     case DestroyNotify:
       if (event.xdestroywindow.window == window_) {
         unreadPuts_ = 0;

@@ -8,6 +8,8 @@
 
 #include "platform/platform.h"
 #include "platform/x11/connection.h"
+#include "platform/x11/dialog_behaviour.h"
+#include "platform/x11/pointer_shapes.h"
 #include "platform/x11/screen_image.h"
 
 namespace kel::platform::x11 {
@@ -28,7 +30,8 @@ class X11Window final : public NativeWindow {
   // Returns once the server has read every picture put so far, so the buffer may change again.
   void AwaitPresented();
 
-  void SetPointerShape(PointerShape) override {}  // placeholder until this port implements it
+  void SetPointerShape(PointerShape shape) override;
+  void TakeKeyboard() override;
 
   // Called by the connection's dispatch.
   void OnEvent(const XEvent& event);
@@ -59,6 +62,8 @@ class X11Window final : public NativeWindow {
   bool lent_ = false;
   int unreadPuts_ = 0;  // puts whose completion event has not arrived
   PixelSize hostSize_;
+  std::unique_ptr<DialogBehaviour> dialog_;
+  std::unique_ptr<PointerShapes> pointerShapes_;
   bool grabbed_ = false;
   bool windowDestroyed_ = false;
   bool goneReported_ = false;

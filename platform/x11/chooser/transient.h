@@ -1,0 +1,14 @@
+// A chooser stays above its owner, a window of another process.
+#pragma once
+
+#include <gtk/gtk.h>
+
+namespace kel::chooser {
+
+// Realizes the dialog; an owner that is no window is passed over.
+void MakeTransientFor(GtkWidget* dialog, unsigned long owner);
+
+// GTK's own wording for its buttons, in the user's language.
+const char* GtkLabel(const char* label);
+
+}  // namespace kel::chooser
