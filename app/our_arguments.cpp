@@ -44,6 +44,12 @@ bool ReadWindowId(const std::string& text, platform::NativeHandle& id) {
   return error == std::errc{} && stop == end && id != 0;
 }
 
+bool IsScreenSize(platform::PixelSize size) {
+  return size.width >= 1 && size.height >= 1 && size.width <= kMaxScreenSide &&
+         size.height <= kMaxScreenSide &&
+         static_cast<std::int64_t>(size.width) * size.height <= kMaxScreenPixels;
+}
+
 OurArguments Bad(std::string problem) {
   OurArguments parsed;
   parsed.kind = OurArguments::Kind::Bad;
@@ -67,9 +73,8 @@ OurArguments ParseRecord(const std::vector<std::string>& words) {
     } else if (name == "--size") {
       const auto x = value.find('x');
       if (x == std::string::npos || !ReadWhole(value.substr(0, x), options.size.width) ||
-          !ReadWhole(value.substr(x + 1), options.size.height) || options.size.width < 1 ||
-          options.size.height < 1 || options.size.width > 16384 || options.size.height > 16384)
-        return Bad("--size needs WxH, each from 1 to 16384");
+          !ReadWhole(value.substr(x + 1), options.size.height) || !IsScreenSize(options.size))
+        return Bad("--size needs WxH, each from 1 to 16384 and at most 128 megapixels");
     } else if (name == "--seed") {
       double seed = 0;
       if (!ReadWhole(value, seed)) return Bad("--seed needs a number");

@@ -12,6 +12,11 @@
 
 namespace kel::app {
 
+// No real screen is larger: 16384 pixels on a side and 128 megapixels in all. Recorded screens
+// and desktop pictures are held to it.
+inline constexpr int kMaxScreenSide = 16384;
+inline constexpr std::int64_t kMaxScreenPixels = std::int64_t{128} << 20;
+
 struct RecordOptions {
   std::filesystem::path folder;
   int steps = 50;

@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <ctime>
+#include <exception>
 #include <system_error>
+#include <variant>
 
+#include "app/desktop_picture.h"
 #include "app/vostrel_b.h"
 #include "display/vostrel_s.h"
-#include "forms/picture.h"
 #include "forms/png_file.h"
 #include "platform/headless/headless_platform.h"
 #include "settings/settings_file.h"
@@ -20,6 +22,12 @@ int Refuse(const std::string& problem) {
   return 2;
 }
 
+// The run itself failed, as start-up may with the settings it is given.
+int Fail(const std::string& problem) {
+  std::fprintf(stderr, "kelvadrin: %s\n", problem.c_str());
+  return 1;
+}
+
 double SecondsSinceMidnightNow() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -31,11 +39,9 @@ double SecondsSinceMidnightNow() {
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
 }
 
-std::optional<platform::PixelBuffer> DesktopPicture(const RecordOptions& options) {
+DesktopPicture DesktopOf(const RecordOptions& options) {
   if (!options.desktop) return platform::headless::NeutralDesktop(options.size);
-  const forms::Picture picture = forms::LoadPictureFile(*options.desktop);
-  if (!picture) return std::nullopt;
-  return platform::PixelBuffer{picture->Width(), picture->Height(), picture->Pixels()};
+  return ReadDesktopPicture(*options.desktop);
 }
 
 std::filesystem::path FrameFile(const std::filesystem::path& folder, int step) {
@@ -47,14 +53,16 @@ std::filesystem::path FrameFile(const std::filesystem::path& folder, int step) {
 }  // namespace
 
 int RecordRun(const RecordOptions& options) {
-  const auto desktop = DesktopPicture(options);
-  if (!desktop) return Refuse("cannot read the desktop picture " + options.desktop->string());
+  const DesktopPicture desktop = DesktopOf(options);
+  if (const auto* problem = std::get_if<std::string>(&desktop)) {
+    return Refuse("the desktop picture " + options.desktop->string() + " " + *problem);
+  }
   std::error_code error;
   std::filesystem::create_directories(options.folder, error);
   if (error) return Refuse("cannot make the folder " + options.folder.string());
 
   platform::headless::HeadlessPlatform os(options.size);
-  os.SetDesktop(*desktop);
+  os.SetDesktop(std::get<platform::PixelBuffer>(desktop));
   os.SetTimeOfDay(options.seed.value_or(SecondsSinceMidnightNow()));
   if (options.settingsFolder) os.SetFolders(*options.settingsFolder, *options.settingsFolder);
 
@@ -64,9 +72,18 @@ int RecordRun(const RecordOptions& options) {
   // A recording is silent and leaves the pointer alone; everything else is as /s runs it.
   module.Settings.BgmKind = 0;
   display::Vostrel_S& display = module.Display();
-  runtime.Dispatch([&] { display.Load(); });
+  // Start-up ends the program when it fails (a march interval whose places overflow, say); a
+  // recording says so instead of leaving an empty folder behind a success.
+  bool started = true;
+  runtime.Dispatch([&] {
+    try {
+      display.Load();
+    } catch (const std::exception&) {
+      started = false;
+    }
+  });
   const platform::headless::HeadlessWindow* window = os.WindowTitled("Form1");
-  if (!window) return Refuse("the display did not start");
+  if (!started || !window) return Fail("the display never started");
 
   for (int step = 0; step <= options.steps; ++step) {
     if (step > 0) os.Advance(runtime, display.Timer3.Interval());

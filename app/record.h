@@ -5,8 +5,8 @@
 
 namespace kel::app {
 
-// Exit status: 0 when every frame was written, 2 when an argument, the desktop picture or the
-// folder was unusable (with one line on stderr).
+// Exit status: 0 when every frame was written, 1 when the display never started, 2 when an
+// argument, the desktop picture or the folder was unusable (with one line on stderr).
 int RecordRun(const RecordOptions& options);
 
 }  // namespace kel::app

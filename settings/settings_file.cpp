@@ -1,14 +1,19 @@
 #include "settings/settings_file.h"
 
+#include <atomic>
+#include <cstdio>
 #include <exception>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <utility>
 
 #include "forms/numbers.h"
+#include "platform/durable_files.h"
 #include "platform/platform.h"
 #include "settings/ini_file.h"
+#include "settings/stored_path.h"
 
 namespace kel::settings {
 namespace fs = std::filesystem;
@@ -27,22 +32,39 @@ std::optional<std::string> ReadWholeFile(const fs::path& file) {
   return std::move(bytes).str();
 }
 
-// Writes the bytes to a file beside the target and renames it over the target.
-bool ReplaceFile(const fs::path& file, const std::string& bytes) {
-  std::error_code error;
-  if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
+// A name beside the file that no other save uses at the same time.
+fs::path TemporaryNameFor(const fs::path& file) {
+  static std::random_device entropy;
+  static std::atomic<unsigned> counter{0};
+  char suffix[32];
+  std::snprintf(suffix, sizeof suffix, ".tmp-%08x%04x", entropy(), counter++ & 0xFFFFu);
   fs::path temporary = file;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      fs::remove(temporary, error);
-      return false;
+  temporary += suffix;
+  return temporary;
+}
+
+// A save that never finished (a crash, a power cut) leaves its temporary file behind; the
+// next save, holding the lock, knows no other save is writing one and removes it.
+void RemoveUnfinishedSaves(const fs::path& file) {
+  const std::string prefix = file.filename().string() + ".tmp-";
+  std::error_code error;
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  for (fs::directory_iterator entries(folder, error), end; !error && entries != end;
+       entries.increment(error)) {
+    std::error_code ignored;
+    if (entries->path().filename().string().starts_with(prefix) &&
+        entries->is_regular_file(ignored)) {
+      fs::remove(entries->path(), ignored);
     }
   }
+}
+
+// Writes the bytes to a new file beside the target, on the disk before it is renamed over the
+// target, so a crash or a failed write leaves either the old file or the new one whole.
+bool ReplaceFile(const fs::path& file, const std::string& bytes) {
+  std::error_code error;
+  const fs::path temporary = TemporaryNameFor(file);
+  if (!platform::CreateFileDurably(temporary, bytes)) return false;
   fs::file_status old = fs::status(file, error);
   if (fs::exists(old)) fs::permissions(temporary, old.permissions(), error);
   fs::rename(temporary, file, error);
@@ -51,7 +73,20 @@ bool ReplaceFile(const fs::path& file, const std::string& bytes) {
     fs::remove(temporary, ignored);
     return false;
   }
+  platform::FlushFolder(file.has_parent_path() ? file.parent_path() : fs::path("."));
   return true;
+}
+
+// A settings file kept elsewhere through a symbolic link is written where the link points, so
+// the link stays. Links may name links, relative to their own folder.
+fs::path FinalTarget(fs::path file) {
+  std::error_code error;
+  for (int hop = 0; hop < 40 && fs::is_symlink(file, error); ++hop) {
+    const fs::path target = fs::read_symlink(file, error);
+    if (error) break;
+    file = target.is_absolute() ? target : file.parent_path() / target;
+  }
+  return file;
 }
 
 bool IsSeparator(char c) {
@@ -85,6 +120,9 @@ void LoadColour(std::string_view text, std::int32_t& field) {
 // A music file that cannot be opened is forgotten, and with it the file as music source.
 void LoadMusicFile(std::string text, Settings& settings) {
   settings.BgmFile = std::move(text);
+  if (!settings.BgmFile.empty() && FileExists(settings.BgmFile) == 0) {
+    if (auto found = FindByStoredBytes(settings.BgmFile)) settings.BgmFile = std::move(*found);
+  }
   if (settings.BgmFile.empty() || FileExists(settings.BgmFile) == 0) {
     settings.BgmFile.clear();
     if (settings.BgmKind == 2) settings.BgmKind = 0;
@@ -110,17 +148,23 @@ std::string ReadIni(std::string_view section, std::string_view key, const fs::pa
 bool WriteIni(std::string_view section, std::string_view key, std::string_view value,
               const fs::path& file) {
   try {
+    const fs::path target = FinalTarget(file);
     std::error_code error;
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
+    // Read, change and replace under the lock, so two saves never interleave.
+    const platform::ReplaceLock lock(target);
+    if (!lock.Held()) return false;
+    RemoveUnfinishedSaves(target);
     std::string bytes;
-    if (fs::exists(file, error)) {
-      auto existing = ReadWholeFile(file);
+    if (fs::exists(target, error)) {
+      auto existing = ReadWholeFile(target);
       if (!existing) return false;  // never replace what we could not read
       bytes = std::move(*existing);
     } else if (error) {
       return false;
     }
     IniText ini(std::move(bytes));
-    return ini.Set(section, key, value) && ReplaceFile(file, ini.Bytes());
+    return ini.Set(section, key, value) && ReplaceFile(target, ini.Bytes());
   } catch (const std::exception&) {
     return false;
   }

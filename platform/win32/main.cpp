@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "app/program.h"
+#include "app/vostrel_b.h"
 #include "platform/win32/command_line.h"
+#include "platform/win32/start_up_input.h"
 #include "platform/win32/wide_text.h"
 
 namespace {
@@ -26,7 +28,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   UseParentConsole();
   const std::wstring_view arguments = kel::platform::win32::ArgumentText(GetCommandLineW());
   try {
-    return kel::app::RunProgram(kel::platform::win32::Narrow(arguments));
+    const std::string text = kel::platform::win32::Narrow(arguments);
+    // The full-screen run: whatever the user presses from now on must end it.
+    if (text.empty() || kel::app::ModeLetter(text) == "S") {
+      kel::platform::win32::HoldInputFromTheStart();
+    }
+    return kel::app::RunProgram(text);
   } catch (...) {
     return 1;  // nothing is ever shown to the user
   }

@@ -8,6 +8,7 @@
 #include "platform/win32/handles.h"
 #include "platform/win32/keyboard_state.h"
 #include "platform/win32/resources.h"
+#include "platform/win32/start_up_input.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/window_class.h"
 
@@ -141,6 +142,7 @@ void Win32Window::Show() {
   // The display takes every key, so it takes the keyboard as it appears.
   SetForegroundWindow(window_);
   SetFocus(window_);
+  if (role_ == WindowRole::FullScreenDisplay && takesInput_) HandHeldInputTo(window_);
 }
 
 void Win32Window::Hide() {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/x11/error_trap.h"
+#include "platform/x11/start_up_input.h"
 #include "platform/x11/x11_window.h"
 
 namespace kel::platform::x11 {
@@ -14,7 +15,9 @@ std::shared_ptr<Connection> Connection::Open() {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return nullptr;
   InstallErrorHandler();
-  return std::make_shared<Connection>(display);
+  auto connection = std::make_shared<Connection>(display);
+  if (InputHeldFromTheStart()) connection->HoldInput();
+  return connection;
 }
 
 Connection::Connection(Display* display)
@@ -45,6 +48,10 @@ void Connection::RegisterHost(Window host, X11Window* owner) {
 }
 
 void Connection::Unregister(X11Window* owner) {
+  if (heldInputOwner_ == owner) {
+    heldInputOwner_ = nullptr;
+    heldInput_.clear();
+  }
   std::erase_if(registrations_, [owner](const Registration& r) { return r.owner == owner; });
   std::erase(goneReports_, owner);
 }
@@ -54,7 +61,50 @@ void Connection::ForgetHost(X11Window* owner) {
                 [owner](const Registration& r) { return r.owner == owner && r.host; });
 }
 
+namespace {
+
+bool IsInput(const XEvent& event) {
+  return event.type == KeyPress || event.type == ButtonPress || event.type == ButtonRelease;
+}
+
+}  // namespace
+
+void Connection::HoldInput() {
+  // One try each, no waiting: the full-screen window tries again when it shows.
+  XGrabKeyboard(display_, root_, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+  XGrabPointer(display_, root_, False, ButtonPressMask | ButtonReleaseMask, GrabModeAsync,
+               GrabModeAsync, None, None, CurrentTime);
+  XFlush(display_);
+  holdingInput_ = true;
+}
+
+void Connection::TakeHeldInput(X11Window* owner) {
+  if (!holdingInput_) return;
+  heldInputOwner_ = owner;
+}
+
+bool Connection::DeliverHeldInput() {
+  if (heldInputOwner_ == nullptr || heldInput_.empty()) return false;
+  XEvent event = heldInput_.front();
+  heldInput_.erase(heldInput_.begin());
+  heldInputOwner_->OnHeldInput(event);
+  return true;
+}
+
+bool Connection::KeyPressHeldFor(const X11Window* owner) {
+  if (owner != heldInputOwner_) return false;
+  XEvent event;
+  while (XCheckTypedWindowEvent(display_, root_, KeyPress, &event)) heldInput_.push_back(event);
+  return std::any_of(heldInput_.begin(), heldInput_.end(),
+                     [](const XEvent& held) { return held.type == KeyPress; });
+}
+
 void Connection::Dispatch(const XEvent& event) {
+  // Keys and clicks the start-up grab caught come for the root window, which nobody here owns.
+  if (holdingInput_ && IsInput(event) && event.xany.window == root_) {
+    heldInput_.push_back(event);
+    return;
+  }
   // Copied first: a handler may close its window and so change the registrations.
   const std::vector<Registration> matching = [&] {
     std::vector<Registration> found;

@@ -56,6 +56,16 @@ class Connection {
   // their buffers again cannot change a picture it is still reading.
   void AwaitPresented();
 
+  // Takes the keyboard and the pointer on the root window and keeps the keys and clicks that
+  // arrive until a window takes them with TakeHeldInput.
+  void HoldInput();
+  void TakeHeldInput(X11Window* owner);
+  // Hands one kept event to the window that took them; false when there is none.
+  bool DeliverHeldInput();
+  // Whether a key press is kept for this window, which will end the run it shows. Looks at
+  // what the server has sent so far too, not only at what the loop has read.
+  bool KeyPressHeldFor(const X11Window* owner);
+
  private:
   struct Registration {
     Window window;
@@ -71,6 +81,9 @@ class Connection {
   int shmCompletionEvent_ = -1;
   std::vector<Registration> registrations_;
   std::vector<X11Window*> goneReports_;
+  bool holdingInput_ = false;
+  std::vector<XEvent> heldInput_;
+  X11Window* heldInputOwner_ = nullptr;
 };
 
 }  // namespace kel::platform::x11

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "app/program.h"
+#include "app/vostrel_b.h"
+#include "platform/x11/start_up_input.h"
 
 namespace {
 
@@ -65,7 +67,12 @@ int main(int argc, char** argv) {
   try {
     const std::span<char* const> arguments(argv + 1,
                                            static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
-    return kel::app::RunProgram(ArgumentText(arguments));
+    const std::string text = ArgumentText(arguments);
+    // The full-screen run: whatever the user presses from now on must end it.
+    if (text.empty() || kel::app::ModeLetter(text) == "S") {
+      kel::platform::x11::HoldInputFromTheStart();
+    }
+    return kel::app::RunProgram(text);
   } catch (...) {
     // Nothing is shown to the user and nothing escapes the program.
     return 0;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <initializer_list>
 
 namespace kel::platform::x11 {
 
@@ -28,7 +29,9 @@ void CatchTermination() {
   action.sa_handler = OnTerminate;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART | SA_RESETHAND;
-  sigaction(SIGTERM, &action, nullptr);
+  // Ctrl+C in a terminal and a closed terminal end the run the same way, so the pointer comes
+  // back and the music is closed.
+  for (const int caught : {SIGTERM, SIGINT, SIGHUP}) sigaction(caught, &action, nullptr);
 }
 
 int TerminationDescriptor() {

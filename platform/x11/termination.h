@@ -1,10 +1,11 @@
-// SIGTERM, the way a screen-saver host ends the program it started, becomes an ordinary
-// event of the loop: every window hears that it is gone and the program ends cleanly.
+// SIGTERM, the way a screen-saver host ends the program it started, and SIGINT and SIGHUP,
+// the ways a terminal does, become an ordinary event of the loop: every window hears that it
+// is gone and the program ends cleanly.
 #pragma once
 
 namespace kel::platform::x11 {
 
-// Once per process. A second SIGTERM ends the process
+// Once per process. A second signal ends the process
 // the default way, so a program that ignores the first is still stoppable.
 void CatchTermination();
 // The descriptor that becomes readable when a request arrived.

@@ -245,7 +245,9 @@ void X11Platform::RunEventLoop(LoopClient& client) {
   // when poll says they have something, so a quiet tick costs no other system call.
   bool terminationReadable = true;  // a request may have come before the loop started
   while (!client.Ended()) {
-    // Input first, so a key press ends the run before another step is drawn.
+    // Keys pressed during start-up first, then the rest of the input, so a key press ends the
+    // run before another step is drawn.
+    if (connection_->DeliverHeldInput()) continue;
     if (XEventsQueued(display_, QueuedAlready) > 0) {
       XEvent event;
       XNextEvent(display_, &event);

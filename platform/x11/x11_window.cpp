@@ -203,6 +203,9 @@ SharedPixels X11Window::LendBuffer(PixelSize size) {
 
 void X11Window::Present(PixelView image, std::span<const PixelRect> damaged) {
   if (damaged.empty() || image.pixels == nullptr) return;
+  // A key pressed during start-up ends the run as soon as the loop runs: a full screen of
+  // pixels sent first would only hold that up. Unpainted, the window still shows the desktop.
+  if (connection_->KeyPressHeldFor(this)) return;
   const PixelSize size{image.width, image.height};
   const bool inBuffer = lent_ && image_ && image.pixels == image_->Data() && image_->Size() == size;
   if (!inBuffer) {
@@ -272,6 +275,8 @@ void X11Window::TakeInput() {
     }
   }
   grabbed_ = keyboard || pointer;
+  // What was pressed while the program started is ours now.
+  connection_->TakeHeldInput(this);
 }
 
 void X11Window::ReleaseInput() {
@@ -350,6 +355,17 @@ void X11Window::OnEvent(const XEvent& event) {
       if (event.type == connection_->shmCompletionEvent() && unreadPuts_ > 0) --unreadPuts_;
       break;
   }
+}
+
+void X11Window::OnHeldInput(XEvent event) {
+  // Caught on the root; this window covers the screen from its origin, so the places agree.
+  event.xany.window = window_;
+  if (event.type == KeyPress) event.xkey.window = window_;
+  if (event.type == ButtonPress || event.type == ButtonRelease) {
+    event.xbutton.x = event.xbutton.x_root;
+    event.xbutton.y = event.xbutton.y_root;
+  }
+  OnEvent(event);
 }
 
 void X11Window::OnHostEvent(const XEvent& event) {

@@ -36,6 +36,8 @@ class X11Window final : public NativeWindow {
   // Called by the connection's dispatch.
   void OnEvent(const XEvent& event);
   void OnHostEvent(const XEvent& event);
+  // A key or click that came while the program started, before this window showed.
+  void OnHeldInput(XEvent event);
   // Tells the runtime, once, that the window is gone; it may delete this window.
   void OnGone();
 

@@ -18,7 +18,12 @@ TEST(OurArguments, AreRecognisedBeforeTheModeLetter) {
         Case{"-window-id 0x1e00007", Kind::Module}, Case{"-window-id", Kind::Bad},
         Case{"-window-id 0", Kind::Bad}, Case{"--record", Kind::Bad},
         Case{"--record out --steps x", Kind::Bad}, Case{"--record out --size 10", Kind::Bad},
-        Case{"--record out --bogus 1", Kind::Bad}}) {
+        Case{"--record out --bogus 1", Kind::Bad},
+        // No screen is larger than 16384 on a side or 128 megapixels in all.
+        Case{"--record out --size 16384x8192", Kind::Record},
+        Case{"--record out --size 16384x16384", Kind::Bad},
+        Case{"--record out --size 16385x1", Kind::Bad},
+        Case{"--record out --size 12000x12000", Kind::Bad}}) {
     EXPECT_EQ(ParseOurArguments(c.text).kind, c.kind) << c.text;
   }
 }

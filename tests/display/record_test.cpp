@@ -92,5 +92,42 @@ TEST_F(RecordTest, BadDesktopOrFolderIsRefused) {
   EXPECT_EQ(RecordRun(options), 2);
 }
 
+// A 1x1 PNG whose header claims another size; the pixels never decode, only the size is read.
+void WritePngClaiming(const std::filesystem::path& file, std::uint32_t width,
+                      std::uint32_t height) {
+  std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  for (std::uint32_t side : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(side >> shift);
+  }
+  bytes += std::string("\x08\x02\0\0\0\0\0\0\0", 9);
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+TEST_F(RecordTest, OnlyARegularPictureOfScreenSizeIsTakenAsTheDesktop) {
+  options.folder = root / "frames";
+  std::filesystem::create_directories(root / "folder");
+  WritePngClaiming(root / "wide.png", 16385, 1);
+  WritePngClaiming(root / "huge.png", 12000, 12000);
+  std::ofstream(root / "big.png", std::ios::binary) << "x";
+  std::filesystem::resize_file(root / "big.png", (256u << 20) + 1);  // sparse: nothing is read
+  for (const std::filesystem::path& desktop :
+       {root / "folder", std::filesystem::path("/dev/zero"), root / "wide.png", root / "huge.png",
+        root / "big.png"}) {
+    options.desktop = desktop;
+    EXPECT_EQ(RecordRun(options), 2) << desktop;
+    EXPECT_FALSE(std::filesystem::exists(options.folder / "frame-0000.png")) << desktop;
+  }
+}
+
+TEST_F(RecordTest, ADisplayThatNeverStartedIsAFailure) {
+  settings::Settings values;
+  values.MarchInterval = 32767;  // the followers' places overflow at start-up
+  values.BackKind = 1;
+  WriteSettings(values);
+  options.folder = root / "frames";
+  EXPECT_EQ(RecordRun(options), 1);
+  EXPECT_FALSE(std::filesystem::exists(options.folder / "frame-0000.png"));
+}
+
 }  // namespace
 }  // namespace kel::app

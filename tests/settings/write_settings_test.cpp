@@ -80,16 +80,68 @@ TEST_F(WriteSettingsTest, RefusedValuesLeaveTheKeyAsItWas) {
 TEST_F(WriteSettingsTest, AFailedWriteLeavesTheOldFile) {
   const std::string before = OldFile();
   WriteBytes(IniPath(), before);
-  // The new file cannot be made where it would go.
-  fs::create_directory(Folder() / "Kelvadrin.ini.tmp");
-  EXPECT_FALSE(WriteIni("Section", "BGMﾌｧｲﾙ", "new.mp3", IniPath()));
-  EXPECT_EQ(ReadBytes(IniPath()), before);
+  // A name so long that no temporary name beside it fits: the new file cannot be made.
+  const fs::path longName = Folder() / std::string(250, 'k');
+  WriteBytes(longName, before);
+  EXPECT_FALSE(WriteIni("Section", "BGMﾌｧｲﾙ", "new.mp3", longName));
+  EXPECT_EQ(ReadBytes(longName), before);
 
   // A folder where the file should be is never replaced.
   fs::path folder = Folder() / "folder.ini";
   fs::create_directory(folder);
   EXPECT_FALSE(WriteIni("Section", "k", "v", folder));
   EXPECT_TRUE(fs::is_directory(folder));
+}
+
+TEST_F(WriteSettingsTest, ALinkedFileStaysALinkAndItsTargetIsWritten) {
+  fs::create_directories(Folder() / "dotfiles");
+  const fs::path target = Folder() / "dotfiles" / "kelvadrin.ini";
+  WriteBytes(target, OldFile());
+  fs::create_symlink(fs::path("dotfiles") / "kelvadrin.ini", IniPath());
+  ASSERT_TRUE(WriteSettingsFile(Settings{1, 255, 80, 0, 3, ""}, IniPath()));
+  EXPECT_TRUE(fs::is_symlink(IniPath()));
+  EXPECT_EQ(fs::read_symlink(IniPath()), fs::path("dotfiles") / "kelvadrin.ini");
+  EXPECT_EQ(ReadIni("Section", "行進間隔", target), "80");
+  // A link to a file not made yet gets its file.
+  const fs::path dangling = Folder() / "dangling.ini";
+  fs::create_symlink(Folder() / "dotfiles" / "new.ini", dangling);
+  ASSERT_TRUE(WriteIni("Section", "k", "v", dangling));
+  EXPECT_TRUE(fs::is_symlink(dangling));
+  EXPECT_EQ(ReadBytes(Folder() / "dotfiles" / "new.ini"), "[Section]\r\nk=v\r\n");
+}
+
+// Characters that code page 932 holds only as a look-alike, so their bytes read back as other
+// characters. A music path holding them must still name the user's file on the next run.
+TEST_F(WriteSettingsTest, MusicPathsWithLookAlikeCharactersAreFoundAgain) {
+  const char* names[] = {"a¢b.mp3", "a£b.mp3", "a¥b.mp3", "a¬b.mp3",  "a—b.mp3",
+                         "a‖b.mp3", "a‾b.mp3", "a−b.mp3", "曲〜1.mp3"};
+  for (const char* name : names) {
+    for (const fs::path& folder : {Folder(), Folder() / "〜¥ folder"}) {
+      fs::create_directories(folder);
+      const std::string music = (folder / PathFromUtf8(name)).string();
+      WriteBytes(PathFromUtf8(music), "ID3");
+      ASSERT_TRUE(WriteSettingsFile(Settings{0, 0, 75, 2, 0, music}, IniPath())) << name;
+      Settings loaded;
+      LoadSettings(loaded, IniPath());
+      EXPECT_EQ(loaded.BgmFile, music) << name;
+      EXPECT_EQ(loaded.BgmKind, 2) << name;
+      fs::remove(PathFromUtf8(music));
+    }
+  }
+  // The file itself stays code page 932: the wave dash is stored as its two bytes.
+  ASSERT_TRUE(WriteIni("Section", "BGMﾌｧｲﾙ", "曲〜1.mp3", IniPath()));
+  EXPECT_NE(ReadBytes(IniPath()).find(kBgmFile932 + "=\x8B\xC8\x81\x60"
+                                                    "1.mp3"),
+            std::string::npos);
+}
+
+TEST_F(WriteSettingsTest, ASaveRemovesWhatAnUnfinishedSaveLeft) {
+  WriteBytes(IniPath(), OldFile());
+  WriteBytes(Folder() / "Kelvadrin.ini.tmp-0badf00d0001", "[Sect");
+  WriteBytes(Folder() / "other.ini.tmp-0badf00d0001", "not ours");
+  ASSERT_TRUE(WriteIni("Section", "BGMﾌｧｲﾙ", "new.mp3", IniPath()));
+  EXPECT_FALSE(fs::exists(Folder() / "Kelvadrin.ini.tmp-0badf00d0001"));
+  EXPECT_TRUE(fs::exists(Folder() / "other.ini.tmp-0badf00d0001"));
 }
 
 TEST_F(WriteSettingsTest, WriteCreatesTheFolder) {

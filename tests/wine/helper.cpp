@@ -8,6 +8,11 @@
 //   helper wait TITLE MS      exits 0 as soon as a window TITLE exists, 1 after MS without
 //   helper gone TITLE MS      exits 0 as soon as no window TITLE exists, 1 after MS
 //   helper resources FILE     prints the name string 1, the icon sizes and the version of FILE
+//   helper key-at-start SCR MS  starts SCR /s, presses Shift MS milliseconds later ("held": as
+//                             soon as the program holds the keyboard; "map": as soon as the
+//                             display shows) and prints how long after the later of the key and
+//                             the display the program ended, or "lost"; exits 0 when the key
+//                             ended the run, 3 when it was lost before the program ran
 #include <windows.h>
 
 #include <cstdio>
@@ -192,6 +197,70 @@ int Resources(const wchar_t* file) {
   return 0;
 }
 
+void PressShift() {
+  INPUT keys[2] = {};
+  keys[0].type = keys[1].type = INPUT_KEYBOARD;
+  keys[0].ki.wVk = keys[1].ki.wVk = VK_SHIFT;
+  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, keys, sizeof(INPUT));
+}
+
+int KeyAtStart(const wchar_t* program, const wchar_t* when) {
+  std::wstring commandLine = L"\"" + std::wstring(program) + L"\" /s";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const ULONGLONG started = GetTickCount64();
+  if (!CreateProcessW(program, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    std::printf("cannot start\n");
+    return 2;
+  }
+  const bool atMap = std::wstring(when) == L"map";
+  const bool atHold = std::wstring(when) == L"held";
+  const ULONGLONG delay =
+      atMap || atHold ? 0 : static_cast<ULONGLONG>(std::wcstol(when, nullptr, 10));
+  // Held: the program's start-up window exists and is the one that gets the keys.
+  auto holding = [] {
+    const HWND catcher = FindWindowW(L"KelvadrinStartUpInput", nullptr);
+    return catcher != nullptr && GetForegroundWindow() == catcher;
+  };
+  bool heldWhenPressed = false;
+  ULONGLONG shown = 0;
+  ULONGLONG pressed = 0;
+  ULONGLONG ended = 0;
+  const ULONGLONG giveUp = started + 20000;
+  while (GetTickCount64() < giveUp) {
+    const ULONGLONG now = GetTickCount64();
+    if (shown == 0 && FindWindowW(nullptr, L"Form1") != nullptr) shown = now;
+    const bool due = atMap ? shown != 0 : atHold ? holding() : now >= started + delay;
+    if (pressed == 0 && due) {
+      heldWhenPressed = holding() || shown != 0;
+      PressShift();
+      pressed = GetTickCount64();
+    }
+    if (WaitForSingleObject(process.hProcess, 2) == WAIT_OBJECT_0) {
+      ended = GetTickCount64();
+      break;
+    }
+  }
+  if (pressed == 0) {
+    TerminateProcess(process.hProcess, 1);
+    std::printf("no key sent: the program never held the keyboard\n");
+    return 1;
+  }
+  if (ended == 0) {
+    TerminateProcess(process.hProcess, 1);
+    std::printf(heldWhenPressed ? "lost\n" : "lost, pressed before the program ran\n");
+    return heldWhenPressed ? 1 : 3;
+  }
+  const ULONGLONG from = shown > pressed ? shown : pressed;
+  const long long late = static_cast<long long>(ended) - static_cast<long long>(from);
+  std::printf("ended %lld ms after the display%s\n", late, shown == 0 ? " (never seen)" : "");
+  // How late is a figure for the log, not a verdict: a busy machine makes any bound flaky.
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -212,6 +281,8 @@ int wmain(int argc, wchar_t** argv) {
   if (mode == L"wait" && argc == 4) return WaitFor(argv[2], true, static_cast<int>(number(3)));
   if (mode == L"gone" && argc == 4) return WaitFor(argv[2], false, static_cast<int>(number(3)));
   if (mode == L"resources" && argc == 3) return Resources(argv[2]);
-  std::fprintf(stderr, "usage: helper host|title|cover|desktop|wait|gone|resources ...\n");
+  if (mode == L"key-at-start" && argc == 4) return KeyAtStart(argv[2], argv[3]);
+  std::fprintf(stderr,
+               "usage: helper host|title|cover|desktop|wait|gone|resources|key-at-start ...\n");
   return 2;
 }

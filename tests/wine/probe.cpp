@@ -4,7 +4,10 @@
 //                                 two-byte sequence back, one line each
 //   probe settings-write FILE     the settings file of a fixed record, Japanese text included
 //   probe settings-read FILE OUT  the record loaded from FILE, one field a line
+//   probe settings-saves FILE N   saves the fixed record N times, as a second program saving
+//                                 at the same time would
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -104,6 +107,14 @@ int ReadSettings(const char* path, const char* outPath) {
   return out ? 0 : 1;
 }
 
+int SaveOften(const char* path, int count) {
+  bool stored = true;
+  for (int save = 0; save < count; ++save) {
+    stored &= kel::settings::WriteSettingsFile(Sample(), kel::settings::PathFromUtf8(path));
+  }
+  return stored ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,8 +122,9 @@ int main(int argc, char** argv) {
   if (mode == "codepage-dump" && argc == 3) return DumpCodePage(argv[2]);
   if (mode == "settings-write" && argc == 3) return WriteSettings(argv[2]);
   if (mode == "settings-read" && argc == 4) return ReadSettings(argv[2], argv[3]);
+  if (mode == "settings-saves" && argc == 4) return SaveOften(argv[2], std::atoi(argv[3]));
   std::fprintf(stderr,
                "usage: probe codepage-dump OUT | settings-write FILE | "
-               "settings-read FILE OUT\n");
+               "settings-read FILE OUT | settings-saves FILE N\n");
   return 2;
 }

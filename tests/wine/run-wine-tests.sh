@@ -220,6 +220,22 @@ else
   fi
 fi
 
+echo "== two programs saving the settings at once"
+storm=$work/storm
+mkdir -p "$storm"
+(cd "$storm" && timeout 300 wine "$probe" settings-saves Kelvadrin.ini 300 >/dev/null 2>&1; echo $? >first.status) &
+first_saver=$!
+(cd "$storm" && timeout 300 wine "$probe" settings-saves Kelvadrin.ini 300 >/dev/null 2>&1; echo $? >second.status) &
+wait "$first_saver" $!
+lines=$(tr -d '\r' <"$storm/Kelvadrin.ini" | grep -c .)
+leftovers=$(find "$storm" -name 'Kelvadrin.ini.tmp-*' | wc -l)
+if [[ $(cat "$storm/first.status" "$storm/second.status") == $'0\n0' && $lines == 7 && $leftovers == 0 ]] &&
+  cmp -s "$storm/Kelvadrin.ini" "$settings/windows.ini"; then
+  pass "2 x 300 saves at once under LockFileEx: every save stored, the file whole"
+else
+  fail "saves at once" "statuses $(cat "$storm"/*.status | tr '\n' ' '), $lines lines, $leftovers left over"
+fi
+
 echo "== /s over a known desktop"
 rm -f "$run/Kelvadrin.ini"
 start "$work/desktop.out" "$helper" desktop Form1
@@ -283,6 +299,29 @@ else
   fail "display for the click" "no window titled Form1 appeared"
 fi
 settle
+
+echo "== keys pressed while the display starts"
+# Wine's own start-up of a program may take longer than these delays; a key pressed before the
+# program runs goes to whatever had the keyboard, as it would on Windows, and is only noted.
+for when in 50 100 150 200 held map; do
+  timeout 60 wine "$helper" key-at-start "$(windows_path "$run/Kelvadrin.scr")" "$when" \
+    >"$work/key-$when.out" 2>/dev/null
+  status=$?
+  out=$(tr -d '\r' <"$work/key-$when.out")
+  case $when in
+    map) label="right after the display shows" ;;
+    held) label="as soon as the program holds the keyboard" ;;
+    *) label="$when ms after the start" ;;
+  esac
+  if [[ $status == 3 ]]; then
+    echo "NOTE a key $label: $out"
+  elif [[ $status == 0 ]]; then
+    pass "a key $label ends the run: $out"
+  else
+    fail "key $label" "$out"
+  fi
+  settle
+done
 
 echo "== a start while the settings dialog is open"
 start "$work/dialog.out" "$helper" title "<Kelvadrin>" 15000

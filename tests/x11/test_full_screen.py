@@ -1,5 +1,6 @@
 """The full-screen run over a known desktop: the frozen copy, the march, and what ends it."""
 
+import signal
 import time
 
 from x11_session import (PLAIN, ServerTestCase, band_at, run, wait_until)
@@ -60,6 +61,15 @@ class FullScreenRun(ServerTestCase):
         self.assertRunning(process, "after the pointer moved")
         self.server.xdotool("click", "1")
         self.assertEnds(process, 1.0, "after a click")
+
+    def test_a_terminal_ends_the_run_as_a_host_does(self):
+        self.server.xdotool("mousemove", "300", "200")
+        for ending in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            with self.subTest(signal=ending.name):
+                process = self.start_display()
+                process.send_signal(ending)
+                self.assertEnds(process, 1.0, f"after {ending.name}")
+                self.assertTrue(self.server.pointer_shows_at(300, 200), "the pointer stays hidden")
 
 
 if __name__ == "__main__":

@@ -48,6 +48,7 @@ int PaintDesktop(Display* display, std::string_view pattern) {
     XFillRectangle(display, picture, gc, left, 0, static_cast<unsigned>(right - left),
                    static_cast<unsigned>(height));
   }
+  XFreeGC(display, gc);
   XSetWindowBackgroundPixmap(display, root, picture);
   // The server's root has no pointer shape of its own; a visible one lets a test tell
   // whether the program hid it.
@@ -136,12 +137,7 @@ int Watch(Display* display) {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc < 2) return 2;
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return 3;
+int Run(Display* display, int argc, char** argv) {
   const std::string_view command = argv[1];
   if (command == "desktop" && argc == 3) return PaintDesktop(display, argv[2]);
   if (command == "window" && (argc == 3 || argc == 4)) {
@@ -150,4 +146,16 @@ int main(int argc, char** argv) {
   if (command == "host" && argc == 4) return Host(display, std::atoi(argv[2]), std::atoi(argv[3]));
   if (command == "watch") return Watch(display);
   return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return 3;
+  const int status = Run(display, argc, argv);
+  // Closed, not left to the exit: the helper runs under the leak checker too.
+  XCloseDisplay(display);
+  return status;
 }
