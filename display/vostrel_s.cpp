@@ -17,7 +17,6 @@ Vostrel_S::Vostrel_S(forms::Runtime& runtime, settings::Settings& settings,
       Timer1(runtime.Timers(), 1000, [this] { Timer1_Timer(); }),
       Timer2(runtime.Timers(), 200, [this] { Timer2_Timer(); }),
       Timer3(runtime.Timers(), 100, [this] { Timer3_Timer(); }),
-      Sprites(LoadSpriteFrames()),
       settings_(settings),
       cursorCount_(cursorCount),
       bgm_(runtime.Os().Media(), settings) {
@@ -53,15 +52,10 @@ void Vostrel_S::Form_Load() {
   if (settings_.BackKind != 0) {
     Display.SetBackColor(settings_.BackColor);
   } else {
-    const platform::PixelBuffer desktop =
-        app.Os().CopyDesktop({0, 0, static_cast<int>(forms::RoundHalfEven(ScaleWidth())),
-                              static_cast<int>(forms::RoundHalfEven(ScaleHeight()))});
-    forms::Surface& capture = Pic_Caputure.hDC();
-    for (int y = 0; y < std::min(desktop.height, capture.Height()); ++y) {
-      const int width = std::min(desktop.width, capture.Width());
-      std::copy_n(desktop.pixels.begin() + static_cast<std::ptrdiff_t>(y) * desktop.width, width,
-                  capture.Row(y));
-    }
+    // Straight into the capture's image, which then becomes the display's picture as it is.
+    app.Os().CopyDesktop({0, 0, static_cast<int>(forms::RoundHalfEven(ScaleWidth())),
+                          static_cast<int>(forms::RoundHalfEven(ScaleHeight()))},
+                         Pic_Caputure.hDC().Target());
     Display.SetPicture(Pic_Caputure.ImageAsPicture());
   }
 
@@ -74,6 +68,9 @@ void Vostrel_S::Form_Load() {
   // 6. Window: shown, then above every other window.
   Show();
   if (Window()) Window()->MakeTopmost();
+
+  // The walk cycle is first drawn at the first step: decoded once the background shows.
+  Sprites = LoadSpriteFrames();
 
   // 7. The march begins one interval from now.
   Timer3.SetEnabled(true);
@@ -90,13 +87,15 @@ void Vostrel_S::PlaceMarchersAtStart() {
     marcher.Direction = direction;
     const bool leader = i == 0;
     if (direction == kRightward) {
-      marcher.X = leader ? -151 : forms::Sub16(Marchers[i - 1].X, settings_.MarchInterval);
+      marcher.X =
+          leader ? -kUprightWidth : forms::Sub16(Marchers[i - 1].X, settings_.MarchInterval);
     } else {
       marcher.X = leader ? forms::CInt(Display.Width())
                          : forms::Add16(Marchers[i - 1].X, settings_.MarchInterval);
     }
-    marcher.Y = leader ? Int16Of(FloorWhole((Display.Height() - 200 + 1) * random_.Next()))
-                       : Marchers[i - 1].Y;
+    marcher.Y = leader
+                    ? Int16Of(FloorWhole((Display.Height() - kUprightHeight + 1) * random_.Next()))
+                    : Marchers[i - 1].Y;
     marcher.StepX = 8;
     marcher.StepY = 8;
   }

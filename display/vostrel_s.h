@@ -52,7 +52,8 @@ class Vostrel_S : public forms::Form {
  private:
   void RestartMarcher(const std::int16_t& i);
   void PlaceMarchersAtStart();
-  void DrawMarcher(const Marcher& marcher);
+  // The mask, then the master, of the marcher's current element, as `direction` draws them.
+  void DrawMarcher(const Marcher& marcher, std::int16_t direction);
   // Music at the start and the end of the run.
   void StartMusic();
   void StopMusic();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "forms/picture_box.h"
 #include "forms/runtime.h"
+#include "forms/surface.h"
 
 namespace kel::forms {
 
@@ -68,6 +70,8 @@ void Form::Load() {
   loaded_ = true;
   runtime_.FormLoaded(*this);
   window_ = runtime_.Os().CreateNativeWindow(WindowSpecification(), *this);
+  // The picture moves into the window's buffer, which now exists.
+  ReplacePicture();
   Form_Load();
 }
 
@@ -137,9 +141,24 @@ void Form::MoveTwips(int left, int top, int width, int height) {
 }
 
 void Form::ResizeClientArea(int width, int height) {
+  const bool resized = width != Width() || height != Height();
   Control::Move(0, 0, width, height);
-  picture_.Resize(Width(), Height(), runtime_.ColourOf(backColour_));
+  if (resized) ReplacePicture();
   Repaint(PixelRect{0, 0, Width(), Height()});
+}
+
+void Form::ReplacePicture() {
+  // The picture lives in the window's own buffer when it lends one, so what the form paints is
+  // what the window shows; otherwise in memory of its own, which Present copies from.
+  Surface previous = std::move(picture_);
+  platform::SharedPixels buffer;
+  if (window_ && Width() > 0 && Height() > 0) buffer = window_->LendBuffer({Width(), Height()});
+  picture_ = buffer ? Surface(std::move(buffer)) : Surface(Width(), Height());
+  picture_.Pin();  // a picture box may draw into it too
+  // What fits of the old picture stays; the rest is the form's colour.
+  const Pixel back = runtime_.ColourOf(backColour_);
+  if (back != 0) picture_.Fill({0, 0, Width(), Height()}, back);
+  BitBlt(picture_, 0, 0, previous.Width(), previous.Height(), previous, 0, 0, RasterOp::SrcCopy);
 }
 
 void Form::SetBackColor(std::int32_t colour) {
@@ -153,6 +172,19 @@ void Form::Paint(Surface& target, int, int, const PixelRect& clip) {
 }
 
 void Form::Repaint(std::span<const PixelRect> areas) {
+  // A picture box that draws straight into the form's picture has already painted it, as long
+  // as it is opaque and nothing shows over it; once something does, the box keeps its image apart
+  // again, before anything is painted over it.
+  for (Control* child : Children()) {
+    auto* box = dynamic_cast<PictureBox*>(child);
+    if (!box || !box->Image().SharesPixelsWith(picture_)) continue;
+    if (box == TopChild() && !box->TopChild() && box->BackStyle() == 1 &&
+        box->Area() == PixelRect{0, 0, Width(), Height()}) {
+      if (shown_ && window_) window_->Present(picture_.View(), areas);
+      return;
+    }
+    box->KeepImageApart();
+  }
   // Show paints the whole form; until then there is nothing on the screen to keep up to date.
   if (!shown_ || !window_) return;
   // A picture box filling the whole form with nothing on it is what the window shows: present

@@ -106,6 +106,7 @@ class Form : public Control, public platform::WindowEvents {
   Control* MouseTarget(Control* control);
   void Hover(Control* control);
   void UpdatePointerShape(Control* control);
+  void ReplacePicture();
 
   Runtime& runtime_;
   std::string caption_;

@@ -58,11 +58,29 @@ void PictureBox::SetBackColor(std::int32_t colour) {
 }
 
 void PictureBox::Move(int left, int top, int width, int height) {
-  if (std::max(width, 0) != Width() || std::max(height, 0) != Height()) {
-    image_.Resize(std::max(width, 0), std::max(height, 0), BackPixel());
+  const PixelRect next{left, top, std::max(width, 0), std::max(height, 0)};
+  if (next.width != Width() || next.height != Height()) {
+    // The image takes its new size first, so a handler of the resize paints on it.
+    if (Form* form = OwnerForm(); form && DrawsForTheWholeForm(*form, next)) {
+      // Nothing else shows on the form: the box draws straight into the form's picture, which
+      // is what the window shows, so the screen needs neither a second image nor a copy.
+      const Surface previous = image_;  // the listener stays with the box's image
+      image_.DrawInto(form->Picture());
+      image_.Fill({0, 0, image_.Width(), image_.Height()}, BackPixel());
+      BitBlt(image_, 0, 0, previous.Width(), previous.Height(), previous, 0, 0, RasterOp::SrcCopy);
+      drawnSinceCls_.clear();
+    } else {
+      image_.Resize(next.width, next.height, BackPixel());
+    }
     MarkAllChanged();
   }
   Control::Move(left, top, width, height);
+}
+
+bool PictureBox::DrawsForTheWholeForm(const Form& form, const PixelRect& area) const {
+  return Parent() == static_cast<const Control*>(&form) && Visible() && backStyle_ == 1 &&
+         form.TopChild() == this && !TopChild() &&
+         area == PixelRect{0, 0, form.Picture().Width(), form.Picture().Height()};
 }
 
 void PictureBox::MarkAllChanged() {
@@ -171,6 +189,7 @@ void PictureBox::PaintPicture(const Picture& picture, double x1, double y1,
 
 void PictureBox::Paint(Surface& target, int originX, int originY, const PixelRect& clip) {
   if (backStyle_ == 0) return;
+  if (image_.SharesPixelsWith(target)) return;  // drawn there already
   for (int y = clip.y; y < clip.y + clip.height; ++y) {
     const int sourceY = y - originY;
     if (sourceY < 0 || sourceY >= image_.Height()) continue;

@@ -26,7 +26,7 @@ class PictureBox : public Control {
 
   Surface& hDC() { return image_; }
   const Surface& Image() const { return image_; }
-  // The persistent image as a picture of its own (a copy).
+  // The persistent image as a picture of its own: the same pixels until either changes.
   Picture ImageAsPicture() const { return MakePicture(image_); }
 
   const Picture& GetPicture() const { return picture_; }
@@ -67,6 +67,9 @@ class PictureBox : public Control {
 
   const Surface* OwnImage() const override { return backStyle_ == 1 ? &image_ : nullptr; }
 
+  // The image moves out of the form's picture into memory of its own, as it is.
+  void KeepImageApart() { image_ = Surface(image_); }
+
   void Cls();
   void Refresh();
 
@@ -82,6 +85,7 @@ class PictureBox : public Control {
   void RestoreBackground(const PixelRect& area);
   void MarkAllChanged();
   Pixel BackPixel() const;
+  bool DrawsForTheWholeForm(const Form& form, const PixelRect& area) const;
 
   Surface image_;
   Picture picture_;

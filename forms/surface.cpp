@@ -2,24 +2,120 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <utility>
 
 namespace kel::forms {
 
+namespace {
+
+// Black is what fresh pages hold: a black surface touches no memory until it is drawn on, so a
+// hidden picture box that is never used costs nothing.
+std::shared_ptr<Pixel> NewPixels(std::size_t count, Pixel fill) {
+  if (count == 0) return nullptr;
+  auto* pixels = static_cast<Pixel*>(fill == 0 ? std::calloc(count, sizeof(Pixel))
+                                               : std::malloc(count * sizeof(Pixel)));
+  if (pixels == nullptr) throw std::bad_alloc();
+  if (fill != 0) std::fill_n(pixels, count, fill);
+  return std::shared_ptr<Pixel>(pixels, [](Pixel* p) { std::free(p); });
+}
+
+}  // namespace
+
 Surface::Surface(int width, int height, Pixel fill)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
-      pixels_(static_cast<std::size_t>(width_) * height_, fill) {}
+      stride_(width_),
+      storage_(NewPixels(static_cast<std::size_t>(width_) * height_, fill)),
+      data_(storage_.get()) {}
+
+Surface::Surface(platform::SharedPixels lent)
+    : width_(std::max(lent.width, 0)),
+      height_(std::max(lent.height, 0)),
+      stride_(lent.stride),
+      storage_(std::move(lent.pixels)),
+      data_(storage_.get()),
+      pinned_(true) {}
+
+Surface::Surface(const Surface& other)
+    : stretchMode(other.stretchMode),
+      width_(other.width_),
+      height_(other.height_),
+      stride_(other.stride_),
+      storage_(other.storage_),
+      data_(other.data_),
+      extents_(other.extents_) {
+  // A copy of a window's buffer must not draw on the screen.
+  if (other.pinned_) OwnPixels();
+}
+
+Surface& Surface::operator=(const Surface& other) {
+  if (this != &other) *this = Surface(other);
+  return *this;
+}
+
+Surface::Surface(Surface&& other) noexcept : drawn_(std::move(other.drawn_)) {
+  *this = std::move(other);
+}
+
+Surface& Surface::operator=(Surface&& other) noexcept {
+  stretchMode = other.stretchMode;
+  width_ = std::exchange(other.width_, 0);
+  height_ = std::exchange(other.height_, 0);
+  stride_ = std::exchange(other.stride_, 0);
+  storage_ = std::move(other.storage_);
+  data_ = std::exchange(other.data_, nullptr);
+  pinned_ = std::exchange(other.pinned_, false);
+  extents_ = std::move(other.extents_);
+  return *this;
+}
+
+void Surface::OwnPixels() {
+  auto own = NewPixels(static_cast<std::size_t>(width_) * height_, 0);
+  for (int y = 0; y < height_; ++y) {
+    std::copy_n(data_ + static_cast<std::ptrdiff_t>(y) * stride_, width_,
+                own.get() + static_cast<std::ptrdiff_t>(y) * width_);
+  }
+  storage_ = std::move(own);
+  data_ = storage_.get();
+  stride_ = width_;
+  pinned_ = false;
+}
+
+std::vector<Pixel> Surface::Pixels() const {
+  std::vector<Pixel> pixels(static_cast<std::size_t>(width_) * height_);
+  for (int y = 0; y < height_; ++y) {
+    std::copy_n(Row(y), width_, pixels.begin() + static_cast<std::ptrdiff_t>(y) * width_);
+  }
+  return pixels;
+}
+
+platform::PixelTarget Surface::Target() {
+  if (height_ > 0) Row(0);  // the pixels become the surface's own before anyone writes them
+  return {data_, width_, height_, stride_};
+}
 
 void Surface::Resize(int width, int height, Pixel fill) {
   Surface resized(width, height, fill);
   const int keepWidth = std::min(width_, resized.width_);
   for (int y = 0; y < std::min(height_, resized.height_); ++y) {
-    std::copy_n(Row(y), keepWidth, resized.Row(y));
+    std::copy_n(std::as_const(*this).Row(y), keepWidth, resized.Row(y));
   }
-  pixels_ = std::move(resized.pixels_);
   width_ = resized.width_;
   height_ = resized.height_;
+  stride_ = resized.stride_;
+  storage_ = std::move(resized.storage_);
+  data_ = storage_.get();
+  pinned_ = false;
+}
+
+void Surface::DrawInto(const Surface& other) {
+  width_ = other.width_;
+  height_ = other.height_;
+  stride_ = other.stride_;
+  storage_ = other.storage_;
+  data_ = other.data_;
+  pinned_ = true;
 }
 
 void Surface::Fill(const PixelRect& area, Pixel colour) {

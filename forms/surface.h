@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,21 +21,46 @@ enum class RasterOp { SrcCopy, SrcAnd, SrcInvert };
 // COLORONCOLOR: nearest neighbour, no blending. The only mode we draw with.
 inline constexpr int COLORONCOLOR = 3;
 
+// Pixels live in memory of the surface's own, or in memory lent by a window (what is drawn
+// there is what the window shows). Copies of a surface with memory of its own share it until
+// one of them is drawn on, so a picture made of an image costs nothing while neither changes.
 class Surface {
  public:
   Surface() = default;
   Surface(int width, int height, Pixel fill = 0);
+  // Draws into pixels held elsewhere too (a window's buffer): writes always land there.
+  explicit Surface(platform::SharedPixels lent);
+  Surface(const Surface& other);
+  Surface(Surface&& other) noexcept;
+  Surface& operator=(const Surface& other);
+  // Assignment takes the other's pixels; whoever listens to this surface keeps listening.
+  Surface& operator=(Surface&& other) noexcept;
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  Pixel* Row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
-  const Pixel* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+  Pixel* Row(int y) {
+    if (storage_.use_count() > 1 && !pinned_) OwnPixels();
+    return data_ + static_cast<std::ptrdiff_t>(y) * stride_;
+  }
+  const Pixel* Row(int y) const { return data_ + static_cast<std::ptrdiff_t>(y) * stride_; }
   Pixel At(int x, int y) const { return Row(y)[x]; }
-  const std::vector<Pixel>& Pixels() const { return pixels_; }
-  platform::PixelView View() const { return {pixels_.data(), width_, height_, width_}; }
+  // A copy of the pixels, rows top to bottom.
+  std::vector<Pixel> Pixels() const;
+  platform::PixelView View() const { return {data_, width_, height_, stride_}; }
+  // Where a port may write the whole surface at once (the desktop copy).
+  platform::PixelTarget Target();
 
-  // Keeps the content where it still fits; new area is filled.
+  // Keeps the content where it still fits; new area is filled. The pixels are the surface's
+  // own afterwards.
   void Resize(int width, int height, Pixel fill = 0);
+  // Draws into the same pixels as `other` from now on, whatever the sizes were.
+  void DrawInto(const Surface& other);
+  bool SharesPixelsWith(const Surface& other) const {
+    return data_ != nullptr && data_ == other.data_;
+  }
+  // Writes land in these pixels however many surfaces hold them: no copy-on-write.
+  void Pin() { pinned_ = true; }
+  bool Pinned() const { return pinned_; }
 
   void Fill(const PixelRect& area, Pixel colour);
   void SetPixel(int x, int y, Pixel colour);
@@ -65,9 +91,14 @@ class Surface {
     Extents& operator=(Extents&&) = default;
   };
 
+  void OwnPixels();
+
   int width_ = 0;
   int height_ = 0;
-  std::vector<Pixel> pixels_;
+  int stride_ = 0;
+  std::shared_ptr<Pixel> storage_;
+  Pixel* data_ = nullptr;
+  bool pinned_ = false;  // writes land in these pixels however many hold them
   std::function<void(const PixelRect&)> drawn_;
   Extents extents_;
 };

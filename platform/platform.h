@@ -56,6 +56,25 @@ struct PixelView {
   int stride = 0;
 };
 
+// A picture a port writes into; stride is in pixels.
+struct PixelTarget {
+  Pixel* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  int stride = 0;
+};
+
+// Pixels a window lends to the program: what is drawn there is what Present shows, with no
+// copy. The memory stays valid while anyone holds it, also after the window has lent another.
+struct SharedPixels {
+  std::shared_ptr<Pixel> pixels;
+  int width = 0;
+  int height = 0;
+  int stride = 0;
+
+  explicit operator bool() const { return pixels != nullptr; }
+};
+
 // A native window handle as the host passes it on the command line (HWND or X11 Window id).
 using NativeHandle = std::uint64_t;
 
@@ -123,7 +142,11 @@ class NativeWindow {
   virtual void MakeTopmost() = 0;
   // Turns the window into a child of a foreign window (WS_CHILD + SetParent).
   virtual bool BecomeChildOf(NativeHandle host) = 0;
-  // Puts the damaged parts of the window's image on the screen.
+  // A buffer of this size for the window's picture, or nothing when the window can only copy
+  // what it is given. Asking again (a new size) gives a fresh buffer.
+  virtual SharedPixels LendBuffer(PixelSize size) = 0;
+  // Puts the damaged parts of the window's image on the screen: an image in the buffer the
+  // window lent last is shown as it is, any other is copied first.
   virtual void Present(PixelView image, std::span<const PixelRect> damaged) = 0;
   // The pointer's shape while it is over this window.
   virtual void SetPointerShape(PointerShape shape) = 0;
@@ -227,8 +250,9 @@ class Platform {
   virtual PixelSize ScreenSize() = 0;  // the whole virtual screen, every monitor
   virtual int TwipsPerPixelX() = 0;
   virtual int TwipsPerPixelY() = 0;
-  // The desktop as it is now, before any of our windows shows.
-  virtual PixelBuffer CopyDesktop(PixelRect area) = 0;
+  // The desktop as it is now, before any of our windows shows, written straight into `target`
+  // from its top-left corner; what lies off the screen is black.
+  virtual void CopyDesktop(PixelRect area, PixelTarget target) = 0;
 
   // Windows.
   virtual std::unique_ptr<NativeWindow> CreateNativeWindow(const WindowSpec& spec,

@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""Reports how the X11 port performs under Xvfb at 1920 x 1080, in one run.
+"""Reports how the X11 port performs under Xvfb, at 1920 x 1080 and larger screens.
 
-Figures (reported, never asserted):
-  - CPU time of kelvadrin plus the X server per 100 march steps, the same for XScreenSaver's
-    noseguy per 100 of its frames, and their ratio (goal: at most 0.5);
-  - the time from start to the first frame on screen (goal: 150 ms);
+Figures (reported, never asserted), each with its goal:
+  - resident size of `kelvadrin /s` 5 s after start, at 1920 x 1080 and 3840 x 2160 (goal: two
+    screen images + 30 MB);
+  - CPU per second of the program and of the X server apart, over a steady stretch after that,
+    the same for XScreenSaver's noseguy, and the ratio of the sums (goal: at most 0.25); the
+    program's own CPU at 1920 x 1080 (goal: at most 0.15 % of a core);
+  - the time from start to the first frame on screen at 1920 x 1080 (goal: 150 ms), 3840 x 2160
+    (150 ms) and 7680 x 4320 (400 ms), with the peak resident size of those runs;
   - the time from a key press to the program's exit (goal: 50 ms).
 A frame is a change of the screen after at least 15 ms of quiet, as the frame counter sees it
 through the X damage extension; one march step is one such change.
@@ -83,12 +87,44 @@ class Watcher:
         self.process.wait()
 
 
+def resident_mb(pid, field="VmRSS"):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith(field + ":"):
+                return int(line.split()[1]) / 1024
+    return float("nan")
+
+
+class Steady:
+    """What one program costs once it runs: resident size, CPU per second, frames."""
+
+    def __init__(self, name, program_cpu, server_cpu, seconds, frames, resident):
+        self.name, self.seconds, self.frames, self.resident = name, seconds, frames, resident
+        self.program, self.server = program_cpu / seconds, server_cpu / seconds
+
+    @property
+    def total(self):
+        return self.program + self.server
+
+    def report(self):
+        per_hundred = 100 * (self.program + self.server) * self.seconds / self.frames \
+            if self.frames else float("nan")
+        print(f"  {self.name}: resident {self.resident:.1f} MB after {SETTLE:.0f} s; CPU per second "
+              f"{100 * self.program:.3f} % program + {100 * self.server:.3f} % X server = "
+              f"{100 * self.total:.3f} % of a core; {self.frames} frames in {self.seconds:.1f} s "
+              f"({per_hundred:.3f} s CPU per 100 frames)")
+
+
+SETTLE = 5.0
+
+
 def steady_figures(name, command, server, counter, seconds):
-    """CPU seconds of the program and the server per 100 frames, over a steady stretch."""
+    """Resident size after SETTLE seconds, then CPU of the program and the server apart."""
     watcher = Watcher(counter, server.env)
     program = subprocess.Popen(command, env=server.env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
-    time.sleep(1.5)  # past start-up
+    time.sleep(SETTLE)
+    resident = resident_mb(program.pid)
     start = time.monotonic()
     program_before, server_before = cpu_seconds(program.pid), cpu_seconds(server.process.pid)
     time.sleep(seconds)
@@ -103,27 +139,26 @@ def steady_figures(name, command, server, counter, seconds):
         program.kill()
         program.wait()
     watcher.stop()
-    cpu = program_cpu + server_cpu
-    per_hundred = 100 * cpu / frames if frames else float("nan")
-    print(f"{name}: {frames} frames in {end - start:.2f} s; CPU {program_cpu:.2f} s program + "
-          f"{server_cpu:.2f} s X server = {per_hundred:.3f} s per 100 frames")
-    return per_hundred
+    figures = Steady(name, program_cpu, server_cpu, end - start, frames, resident)
+    figures.report()
+    return figures
 
 
 def start_and_exit_times(program, server, counter, runs):
     """Start to first frame, and key press to exit, over a few full-screen runs."""
-    first_frames, exits = [], []
+    first_frames, exits, peaks = [], [], []
     for _ in range(runs):
         watcher = Watcher(counter, server.env)
         started = time.monotonic()
         process = subprocess.Popen([program, "/s"], env=server.env)
-        first = watcher.first_frame_after(started)
+        first = watcher.first_frame_after(started, timeout=20.0)
         if first is not None:
             first_frames.append(first - started)
         time.sleep(0.5)
+        peaks.append(resident_mb(process.pid, "VmHWM"))
         pressed = time.monotonic()
         subprocess.run(["xdotool", "key", "shift"], env=server.env, check=True)
-        process.wait(timeout=5)
+        process.wait(timeout=10)
         exits.append(time.monotonic() - pressed)
         watcher.stop()
         time.sleep(0.3)  # the desktop repaints where the display was
@@ -133,7 +168,7 @@ def start_and_exit_times(program, server, counter, runs):
         before = time.monotonic()
         subprocess.run(["xdotool", "key", "shift"], env=server.env, check=True)
         sends.append(time.monotonic() - before)
-    return first_frames, exits, sends
+    return first_frames, exits, sends, peaks
 
 
 class Server:
@@ -160,35 +195,118 @@ def milliseconds(values):
             f"(min {1000 * min(values):.1f}, max {1000 * max(values):.1f}, {len(values)} runs)")
 
 
+def screen_image_mb(width, height):
+    return width * height * 4 / 2**20
+
+
+def with_server(width, height, helper, body):
+    server = Server(width, height)
+    try:
+        if helper:
+            subprocess.run([helper, "desktop", "bands"], env=server.env, check=True)
+        return body(server)
+    finally:
+        server.stop()
+
+
+def private_mb(pid):
+    """Private memory of a process as Linux counts it (pages of its own, touched)."""
+    total = 0
+    with open(f"/proc/{pid}/smaps_rollup") as rollup:
+        for line in rollup:
+            if line.startswith(("Private_Clean:", "Private_Dirty:")):
+                total += int(line.split()[1])
+    return total / 1024
+
+
+def windows_private_bytes(program, server):
+    """The Windows build's /s under Wine, in a fresh prefix: its private memory after SETTLE s."""
+    import tempfile
+    prefix = tempfile.mkdtemp(prefix="kelvadrin-bench-wine-")
+    env = dict(server.env, WINEPREFIX=prefix, WINEARCH="win64", WINEDEBUG="-all",
+               WINEDLLOVERRIDES="mscoree,mshtml=")
+    try:
+        subprocess.run(["wineboot", "-i"], env=env, check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], env=env, check=True)
+        process = subprocess.Popen(["wine", program, "/s"], env=env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        time.sleep(SETTLE + 3)  # Wine starts slower than the native program
+        pids = [int(entry) for entry in os.listdir("/proc") if entry.isdigit()]
+        found = []
+        for pid in pids:
+            try:
+                with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+                    if b"Kelvadrin.scr" in cmdline.read():
+                        found.append((private_mb(pid), resident_mb(pid), pid))
+            except OSError:
+                continue
+        subprocess.run(["wineserver", "-k"], env=env)
+        process.wait(timeout=10)
+        return max(found) if found else None
+    finally:
+        subprocess.run(["rm", "-rf", prefix])
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", required=True)
     parser.add_argument("--counter", required=True)
     parser.add_argument("--helper", help="paints a known desktop first")
     parser.add_argument("--seconds", type=float, default=10.0)
-    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--sizes", default="1920x1080,3840x2160",
+                        help="screens for the resident size and CPU figures")
+    parser.add_argument("--start-sizes", default="1920x1080,3840x2160,7680x4320",
+                        help="screens for the start-up figures")
+    parser.add_argument("--windows-program", help="Kelvadrin.scr, measured under Wine at 1920 x 1080")
     options = parser.parse_args()
 
-    server = Server(1920, 1080)
-    try:
-        if options.helper:
-            subprocess.run([options.helper, "desktop", "bands"], env=server.env, check=True)
-        ours = steady_figures("kelvadrin /s", [options.program, "/s"], server, options.counter,
-                              options.seconds)
-        if os.access(NOSEGUY, os.X_OK):
+    for size in options.sizes.split(","):
+        width, height = (int(n) for n in size.split("x"))
+        image = screen_image_mb(width, height)
+        print(f"{width} x {height} (one screen image {image:.1f} MB; resident goal "
+              f"{2 * image + 30:.0f} MB)")
+
+        def steady(server):
+            ours = steady_figures("kelvadrin /s", [options.program, "/s"], server,
+                                  options.counter, options.seconds)
+            if not os.access(NOSEGUY, os.X_OK):
+                print(f"  {NOSEGUY} missing (Debian package xscreensaver-data-extra): no ratio")
+                return
             theirs = steady_figures("noseguy --root", [NOSEGUY, "--root"], server,
                                     options.counter, options.seconds)
-            print(f"ratio (kelvadrin / noseguy, CPU per 100 frames): {ours / theirs:.3f}"
-                  " (goal: at most 0.5)")
+            print(f"  CPU per second, kelvadrin / noseguy (program + X server): "
+                  f"{ours.total / theirs.total:.3f} (goal: at most 0.25)")
+            print(f"  kelvadrin's own CPU: {100 * ours.program:.3f} % of a core "
+                  f"(goal at 1920 x 1080: at most 0.15 %)")
+
+        with_server(width, height, options.helper, steady)
+
+    goals = {"1920x1080": 150, "3840x2160": 150, "7680x4320": 400}
+    for size in options.start_sizes.split(","):
+        width, height = (int(n) for n in size.split("x"))
+
+        def start_up(server):
+            first_frames, exits, sends, peaks = start_and_exit_times(
+                options.program, server, options.counter, options.runs)
+            goal = goals.get(size)
+            print(f"{width} x {height}: start to first frame {milliseconds(first_frames)}"
+                  + (f" (goal: {goal} ms)" if goal else ""))
+            print(f"  peak resident {max(peaks, default=float('nan')):.1f} MB; key press to "
+                  f"exit {milliseconds(exits)} (goal: 50 ms; xdotool's own start and send: "
+                  f"{milliseconds(sends)})")
+
+        with_server(width, height, options.helper, start_up)
+
+    if options.windows_program:
+        found = with_server(1920, 1080, options.helper,
+                            lambda server: windows_private_bytes(options.windows_program, server))
+        if found:
+            print(f"Windows build under Wine at 1920 x 1080: private memory {found[0]:.1f} MB, "
+                  f"resident {found[1]:.1f} MB (for information)")
         else:
-            print(f"{NOSEGUY} missing (Debian package xscreensaver-data-extra): no ratio")
-        first_frames, exits, sends = start_and_exit_times(options.program, server,
-                                                          options.counter, options.runs)
-        print(f"start to first frame: {milliseconds(first_frames)} (goal: 150 ms)")
-        print(f"key press to exit: {milliseconds(exits)} (goal: 50 ms)")
-        print(f"  of which xdotool's own start and send: {milliseconds(sends)}")
-    finally:
-        server.stop()
+            print("Windows build under Wine: the process was not found")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,8 @@
 #include "platform/headless/headless_platform.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/classic_colours.h"
 #include "platform/folders.h"
@@ -27,6 +29,7 @@ class WindowProxy : public NativeWindow {
   void Hide() override { window_.Hide(); }
   void MakeTopmost() override { window_.MakeTopmost(); }
   bool BecomeChildOf(NativeHandle host) override { return window_.BecomeChildOf(host); }
+  SharedPixels LendBuffer(PixelSize size) override { return window_.LendBuffer(size); }
   void Present(PixelView image, std::span<const PixelRect> damaged) override {
     window_.Present(image, damaged);
   }
@@ -165,22 +168,17 @@ int HeadlessPlatform::TwipsPerPixelY() {
   return 15;
 }
 
-PixelBuffer HeadlessPlatform::CopyDesktop(PixelRect area) {
+void HeadlessPlatform::CopyDesktop(PixelRect area, PixelTarget target) {
   calls.Add(call::CopyDesktop{area});
-  PixelBuffer copy{area.width, area.height, {}};
-  copy.pixels.assign(static_cast<std::size_t>(std::max(area.width, 0)) * std::max(area.height, 0),
-                     0);
-  for (int y = 0; y < area.height; ++y) {
-    for (int x = 0; x < area.width; ++x) {
+  for (int y = 0; y < std::min(area.height, target.height); ++y) {
+    Pixel* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride;
+    for (int x = 0; x < std::min(area.width, target.width); ++x) {
       const int dx = area.x + x;
       const int dy = area.y + y;
-      if (dx >= 0 && dy >= 0 && dx < desktop_.width && dy < desktop_.height) {
-        copy.pixels[static_cast<std::size_t>(y) * area.width + x] =
-            desktop_.pixels[static_cast<std::size_t>(dy) * desktop_.width + dx];
-      }
+      const bool onDesktop = dx >= 0 && dy >= 0 && dx < desktop_.width && dy < desktop_.height;
+      row[x] = onDesktop ? desktop_.pixels[static_cast<std::size_t>(dy) * desktop_.width + dx] : 0;
     }
   }
-  return copy;
 }
 
 std::unique_ptr<NativeWindow> HeadlessPlatform::CreateNativeWindow(const WindowSpec& spec,

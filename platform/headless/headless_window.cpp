@@ -1,5 +1,7 @@
 #include "platform/headless/headless_window.h"
 
+#include <cstdlib>
+
 #include <algorithm>
 
 #include "platform/headless/headless_platform.h"
@@ -41,9 +43,22 @@ bool HeadlessWindow::BecomeChildOf(NativeHandle host) {
   return true;
 }
 
+SharedPixels HeadlessWindow::LendBuffer(PixelSize size) {
+  // Like a real window's buffer: fresh and black.
+  const std::size_t count =
+      static_cast<std::size_t>(std::max(size.width, 0)) * std::max(size.height, 0);
+  auto* pixels = static_cast<Pixel*>(std::calloc(std::max<std::size_t>(count, 1), sizeof(Pixel)));
+  if (pixels == nullptr) return {};
+  lent_ = {std::shared_ptr<Pixel>(pixels, [](Pixel* p) { std::free(p); }), size.width, size.height,
+           size.width};
+  return lent_;
+}
+
 void HeadlessWindow::Present(PixelView image, std::span<const PixelRect> damaged) {
   owner_.calls.Add(call::Present{handle_, {damaged.begin(), damaged.end()}});
   ++presents_;
+  if (image.pixels != lent_.pixels.get()) ++copiedPresents_;
+  // What the screen shows is kept apart from the buffer, so a test sees only what was presented.
   lastDamage_.assign(damaged.begin(), damaged.end());
   if (shown_.width != image.width || shown_.height != image.height) {
     shown_.width = image.width;

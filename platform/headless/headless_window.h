@@ -22,6 +22,7 @@ class HeadlessWindow : public NativeWindow {
   void Hide() override;
   void MakeTopmost() override;
   bool BecomeChildOf(NativeHandle host) override;
+  SharedPixels LendBuffer(PixelSize size) override;
   void Present(PixelView image, std::span<const PixelRect> damaged) override;
   void SetPointerShape(PointerShape shape) override;
   void TakeKeyboard() override;
@@ -40,6 +41,8 @@ class HeadlessWindow : public NativeWindow {
   Pixel ShownAt(int x, int y) const;
   int PresentCount() const { return presents_; }
   const std::vector<PixelRect>& LastDamage() const { return lastDamage_; }
+  // Presents of an image that was not in the buffer the window lent last: each is a copy.
+  int CopiedPresentCount() const { return copiedPresents_; }
   PointerShape Pointer() const { return pointer_; }
 
   // Playing the user; nothing happens once the program has let go of the window.
@@ -69,6 +72,8 @@ class HeadlessWindow : public NativeWindow {
   NativeHandle parent_ = 0;
   PixelBuffer shown_;
   int presents_ = 0;
+  int copiedPresents_ = 0;
+  SharedPixels lent_;
   std::vector<PixelRect> lastDamage_;
   PointerShape pointer_ = PointerShape::Arrow;
 };

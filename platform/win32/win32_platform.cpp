@@ -5,6 +5,7 @@
 
 #include "platform/folders.h"
 #include "platform/native.h"
+#include "platform/win32/dib_section.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_window.h"
@@ -62,39 +63,35 @@ int Win32Platform::TwipsPerPixelY() {
   return TwipsPerPixel(LOGPIXELSY);
 }
 
-PixelBuffer Win32Platform::CopyDesktop(PixelRect area) {
-  PixelBuffer copy;
-  if (area.Empty()) return copy;
-  copy.width = area.width;
-  copy.height = area.height;
-  copy.pixels.assign(static_cast<std::size_t>(area.width) * area.height, 0);
-
+void Win32Platform::CopyDesktop(PixelRect area, PixelTarget target) {
+  const int width = std::min(area.width, target.width);
+  const int height = std::min(area.height, target.height);
+  if (width <= 0 || height <= 0) return;
+  const auto rowOf = [&](int y) {
+    return target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride;
+  };
   ScreenDc screen;
-  if (screen.Get() == nullptr) return copy;
-  HDC memory = CreateCompatibleDC(screen.Get());
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = area.width;
-  info.bmiHeader.biHeight = -area.height;  // top-down, like our pixel rows
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (memory != nullptr && bitmap != nullptr) {
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    const POINT origin = VirtualOrigin();
-    BitBlt(memory, 0, 0, area.width, area.height, screen.Get(), origin.x + area.x,
-           origin.y + area.y, SRCCOPY);
-    GdiFlush();
-    const auto* source = static_cast<const Pixel*>(bits);
-    std::transform(source, source + copy.pixels.size(), copy.pixels.begin(),
-                   [](Pixel pixel) { return pixel & 0x00FFFFFFu; });
-    SelectObject(memory, previous);
+  // Read in strips through one small bitmap, each straight into its rows of the target; the
+  // system gives black for whatever lies off the screen.
+  constexpr int kStripBytes = 1 << 20;
+  const int stripRows = std::clamp(kStripBytes / (width * 4), 1, height);
+  DibSection strip(screen.Get(), {width, stripRows});
+  if (screen.Get() == nullptr || !strip.Valid()) {
+    for (int y = 0; y < height; ++y) std::fill_n(rowOf(y), width, Pixel{0});
+    return;
   }
-  if (bitmap != nullptr) DeleteObject(bitmap);
-  if (memory != nullptr) DeleteDC(memory);
-  return copy;
+  const POINT origin = VirtualOrigin();
+  for (int row = 0; row < height; row += stripRows) {
+    const int rows = std::min(stripRows, height - row);
+    BitBlt(strip.Dc(), 0, 0, width, rows, screen.Get(), origin.x + area.x, origin.y + area.y + row,
+           SRCCOPY);
+    GdiFlush();
+    for (int y = 0; y < rows; ++y) {
+      const Pixel* from = strip.Pixels() + static_cast<std::ptrdiff_t>(y) * width;
+      std::transform(from, from + width, rowOf(row + y),
+                     [](Pixel pixel) { return pixel & 0x00FFFFFFu; });
+    }
+  }
 }
 
 std::unique_ptr<NativeWindow> Win32Platform::CreateNativeWindow(const WindowSpec& spec,

@@ -165,21 +165,25 @@ bool Win32Window::BecomeChildOf(NativeHandle host) {
   return hostWindow != nullptr && IsWindow(hostWindow) && GetParent(window_) == hostWindow;
 }
 
+SharedPixels Win32Window::LendBuffer(PixelSize) {
+  // Under Wine a DIB section drawn into by the program shows only in part on the screen; until
+  // that is understood the window keeps its own copy of what it is given.
+  return {};
+}
+
 void Win32Window::Present(PixelView image, std::span<const PixelRect> damaged) {
   if (image.pixels == nullptr || image.width <= 0 || image.height <= 0) return;
-  if (image.width != shownWidth_ || image.height != shownHeight_) {
-    shownWidth_ = image.width;
-    shownHeight_ = image.height;
-    shown_.assign(static_cast<std::size_t>(shownWidth_) * shownHeight_, 0);
-  }
+  const PixelSize size{image.width, image.height};
+  if (!shown_ || shown_->Size() != size) shown_ = std::make_unique<DibSection>(nullptr, size);
+  if (!shown_->Valid()) return;
   HDC dc = window_ != nullptr ? GetDC(window_) : nullptr;
   for (const PixelRect& damage : damaged) {
-    const PixelRect area = Clipped(damage, shownWidth_, shownHeight_);
+    const PixelRect area = Clipped(damage, size.width, size.height);
     if (area.Empty()) continue;
     for (int row = area.y; row < area.y + area.height; ++row) {
-      const Pixel* source = image.pixels + static_cast<std::ptrdiff_t>(row) * image.stride + area.x;
-      std::copy_n(source, area.width,
-                  shown_.begin() + static_cast<std::ptrdiff_t>(row) * shownWidth_ + area.x);
+      std::copy_n(image.pixels + static_cast<std::ptrdiff_t>(row) * image.stride + area.x,
+                  area.width,
+                  shown_->Pixels() + static_cast<std::ptrdiff_t>(row) * size.width + area.x);
     }
     if (dc != nullptr) Draw(dc, area);
   }
@@ -187,18 +191,7 @@ void Win32Window::Present(PixelView image, std::span<const PixelRect> damaged) {
 }
 
 void Win32Window::Draw(HDC dc, const PixelRect& area) {
-  // Only the damaged rows are described, top-down, so the source rows start at row 0.
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = shownWidth_;
-  info.bmiHeader.biHeight = -area.height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  const Pixel* rows = shown_.data() + static_cast<std::ptrdiff_t>(area.y) * shownWidth_;
-  SetDIBitsToDevice(dc, area.x, area.y, static_cast<DWORD>(area.width),
-                    static_cast<DWORD>(area.height), area.x, 0, 0, static_cast<UINT>(area.height),
-                    rows, &info, DIB_RGB_COLORS);
+  BitBlt(dc, area.x, area.y, area.width, area.height, shown_->Dc(), area.x, area.y, SRCCOPY);
 }
 
 void Win32Window::Paint() {
@@ -206,7 +199,9 @@ void Win32Window::Paint() {
   HDC dc = BeginPaint(window_, &paint);
   const RECT& dirty = paint.rcPaint;
   const PixelRect asked{dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top};
-  const PixelRect area = Clipped(asked, shownWidth_, shownHeight_);
+  const PixelRect area = shown_ && shown_->Valid()
+                             ? Clipped(asked, shown_->Size().width, shown_->Size().height)
+                             : PixelRect{};
   if (!area.Empty()) {
     Draw(dc, area);
     ExcludeClipRect(dc, area.x, area.y, area.x + area.width, area.y + area.height);

@@ -1,13 +1,15 @@
 // A native window of the port: the full-screen display, a dialog, or a child drawn inside a
-// foreign window. It keeps its own copy of what it shows, so the system can repaint it any time.
+// foreign window. It keeps a copy of what it shows in a DIB section, so the system can repaint
+// it any time.
 #pragma once
 
 #include <windows.h>
 
+#include <memory>
 #include <optional>
-#include <vector>
 
 #include "platform/platform.h"
+#include "platform/win32/dib_section.h"
 #include "platform/win32/typed_characters.h"
 
 namespace kel::platform::win32 {
@@ -27,6 +29,7 @@ class Win32Window final : public NativeWindow {
   void Hide() override;
   void MakeTopmost() override;
   bool BecomeChildOf(NativeHandle host) override;
+  SharedPixels LendBuffer(PixelSize size) override;
   void Present(PixelView image, std::span<const PixelRect> damaged) override;
 
   void SetPointerShape(PointerShape shape) override;
@@ -52,10 +55,8 @@ class Win32Window final : public NativeWindow {
   HWND window_ = nullptr;
   HWND host_ = nullptr;
   SIZE hostClient_{};
-  // What the window shows, rows top to bottom.
-  std::vector<Pixel> shown_;
-  int shownWidth_ = 0;
-  int shownHeight_ = 0;
+  // What the window shows.
+  std::unique_ptr<DibSection> shown_;
   PointerShape pointerShape_ = PointerShape::Arrow;
   TypedCharacters typing_;
 };

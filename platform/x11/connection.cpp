@@ -1,6 +1,7 @@
 #include "platform/x11/connection.h"
 
 #include <X11/Xatom.h>
+#include <X11/extensions/XShm.h>
 
 #include <algorithm>
 
@@ -30,6 +31,8 @@ Connection::Connection(Display* display)
   atoms_.utf8String = XInternAtom(display_, "UTF8_STRING", False);
   atoms_.wmProtocols = XInternAtom(display_, "WM_PROTOCOLS", False);
   atoms_.wmDeleteWindow = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+  if (XShmQueryExtension(display_))
+    shmCompletionEvent_ = XShmGetEventBase(display_) + ShmCompletion;
 }
 
 Connection::~Connection() {
@@ -138,6 +141,12 @@ bool Connection::DeliverGoneReports() {
   goneReports_.erase(goneReports_.begin());
   owner->OnGone();
   return true;
+}
+
+void Connection::AwaitPresented() {
+  for (const Registration& r : registrations_) {
+    if (!r.host) r.owner->AwaitPresented();
+  }
 }
 
 void Connection::ReportAllGone() {

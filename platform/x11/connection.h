@@ -34,6 +34,8 @@ class Connection {
   Visual* visual() const { return visual_; }
   int depth() const { return depth_; }
   const Atoms& atoms() const { return atoms_; }
+  // The type of the event that says a shared-memory picture has been read; -1 without XShm.
+  int shmCompletionEvent() const { return shmCompletionEvent_; }
 
   // Which of our windows an event belongs to: its own window, or the foreign one it lives in.
   void Register(Window window, X11Window* owner);
@@ -50,6 +52,9 @@ class Connection {
   bool DeliverGoneReports();
   // Every window hears that it is gone (the session asked us to quit).
   void ReportAllGone();
+  // Returns once the server has read every picture our windows put, so that drawing into
+  // their buffers again cannot change a picture it is still reading.
+  void AwaitPresented();
 
   // Takes the keyboard and the pointer on the root window and keeps the keys and clicks that
   // arrive until a window takes them with TakeHeldInput.
@@ -73,6 +78,7 @@ class Connection {
   Visual* visual_;
   int depth_;
   Atoms atoms_{};
+  int shmCompletionEvent_ = -1;
   std::vector<Registration> registrations_;
   std::vector<X11Window*> goneReports_;
   bool holdingInput_ = false;

@@ -2,10 +2,13 @@
 
 #include <X11/Xutil.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -55,6 +58,18 @@ Pixel Decode(unsigned long value, const XImage& image) {
 
 }  // namespace
 
+void PrepareForWriting(void* memory, std::size_t bytes) {
+#ifndef MADV_POPULATE_WRITE
+  constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14; older kernels refuse it, harmlessly
+#endif
+  // A screen-sized picture is written whole at once: mapping its pages in one call costs far
+  // less than a fault for each of them.
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto start = (reinterpret_cast<std::uintptr_t>(memory) + page - 1) / page * page;
+  const auto end = (reinterpret_cast<std::uintptr_t>(memory) + bytes) / page * page;
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+}
+
 ScreenImage::ScreenImage(Display* display, Visual* visual, int depth, PixelSize size)
     : display_(display), size_{std::max(size.width, 1), std::max(size.height, 1)} {
   if (!CreateShared(visual, depth)) CreatePlain(visual, depth);
@@ -73,6 +88,8 @@ ScreenImage::~ScreenImage() {
 }
 
 bool ScreenImage::CreateShared(Visual* visual, int depth) {
+  // Too small to be worth a segment of its own.
+  if (static_cast<long long>(size_.width) * size_.height < 4096) return false;
   if (!XShmQueryExtension(display_)) return false;
   XImage* image =
       XShmCreateImage(display_, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &segment_,
@@ -92,6 +109,7 @@ bool ScreenImage::CreateShared(Visual* visual, int depth) {
   }
   image->data = segment_.shmaddr;
   segment_.readOnly = False;
+  PrepareForWriting(segment_.shmaddr, bytes);
   bool attached = false;
   {
     // A server on another machine cannot see our memory and refuses the attach.
@@ -150,17 +168,20 @@ void ScreenImage::Write(PixelView source, PixelRect area) {
   }
 }
 
-void ScreenImage::Put(Drawable target, GC gc, PixelRect area) {
-  if (image_ == nullptr) return;
+bool ScreenImage::Put(Drawable target, GC gc, PixelRect area, bool notify) {
+  if (image_ == nullptr) return false;
   area = Intersect(area, {0, 0, size_.width, size_.height});
-  if (area.Empty()) return;
+  if (area.Empty()) return false;
   const auto w = static_cast<unsigned>(area.width);
   const auto h = static_cast<unsigned>(area.height);
   if (shared_) {
-    XShmPutImage(display_, target, gc, image_, area.x, area.y, area.x, area.y, w, h, False);
-  } else {
-    XPutImage(display_, target, gc, image_, area.x, area.y, area.x, area.y, w, h);
+    XShmPutImage(display_, target, gc, image_, area.x, area.y, area.x, area.y, w, h,
+                 notify ? True : False);
+    return notify;
   }
+  // Xlib copies the pixels into the request: the picture is free again at once.
+  XPutImage(display_, target, gc, image_, area.x, area.y, area.x, area.y, w, h);
+  return false;
 }
 
 bool ScreenImage::Read(Drawable source, int x, int y) {
@@ -175,23 +196,20 @@ bool ScreenImage::Read(Drawable source, int x, int y) {
   return got != nullptr && !trap.Failed();
 }
 
-PixelBuffer ScreenImage::Pixels() const {
-  PixelBuffer out;
-  out.width = size_.width;
-  out.height = size_.height;
-  out.pixels.resize(static_cast<std::size_t>(size_.width) * size_.height);
-  if (image_ == nullptr) return out;
-  for (int y = 0; y < size_.height; ++y) {
-    Pixel* to = out.pixels.data() + static_cast<std::ptrdiff_t>(y) * size_.width;
+void ScreenImage::CopyRows(int fromRow, int rows, PixelTarget target, int toRow) const {
+  if (image_ == nullptr) return;
+  const int width = std::min(size_.width, target.width);
+  for (int y = 0; y < rows; ++y) {
+    if (fromRow + y >= size_.height || toRow + y >= target.height) return;
+    Pixel* to = target.pixels + static_cast<std::ptrdiff_t>(toRow + y) * target.stride;
     if (NativeLayout()) {
-      const char* from = image_->data + static_cast<std::ptrdiff_t>(y) * image_->bytes_per_line;
-      std::memcpy(to, from, static_cast<std::size_t>(size_.width) * sizeof(Pixel));
-      for (int x = 0; x < size_.width; ++x) to[x] &= 0xFFFFFF;
+      const auto* from = reinterpret_cast<const Pixel*>(
+          image_->data + static_cast<std::ptrdiff_t>(fromRow + y) * image_->bytes_per_line);
+      for (int x = 0; x < width; ++x) to[x] = from[x] & 0xFFFFFF;
     } else {
-      for (int x = 0; x < size_.width; ++x) to[x] = Decode(XGetPixel(image_, x, y), *image_);
+      for (int x = 0; x < width; ++x) to[x] = Decode(XGetPixel(image_, x, fromRow + y), *image_);
     }
   }
-  return out;
 }
 
 }  // namespace kel::platform::x11

@@ -5,6 +5,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 
+#include <cstddef>
+
 #include "platform/platform.h"
 
 namespace kel::platform::x11 {
@@ -19,15 +21,22 @@ class ScreenImage {
   bool Valid() const { return image_ != nullptr; }
   bool Shared() const { return shared_; }
   PixelSize Size() const { return size_; }
+  // Whether the program can draw its 0x00RRGGBB pixels straight into the picture.
+  bool InProgramLayout() const { return image_ != nullptr && NativeLayout(); }
+  Pixel* Data() const { return reinterpret_cast<Pixel*>(image_->data); }
+  int StridePixels() const { return image_->bytes_per_line / 4; }
 
   // Copies part of a picture in, converting 0x00RRGGBB to the screen's format.
   void Write(PixelView source, PixelRect area);
-  // Puts part of the picture on a drawable, at the same position. No flush, no sync.
-  void Put(Drawable target, GC gc, PixelRect area);
+  // Puts part of the picture on a drawable, at the same position. No flush, no sync. True when
+  // the server will say with a completion event that it has read the picture; it does so only
+  // when asked to `notify`, and needs to only for the last of several puts, as it reads them
+  // in order.
+  bool Put(Drawable target, GC gc, PixelRect area, bool notify = true);
   // Fills the whole picture from a drawable, from its point (x, y).
   bool Read(Drawable source, int x, int y);
-  // The picture as 0x00RRGGBB.
-  PixelBuffer Pixels() const;
+  // Rows [fromRow, fromRow + rows) of the picture as 0x00RRGGBB, into `target` at (0, toRow).
+  void CopyRows(int fromRow, int rows, PixelTarget target, int toRow) const;
 
  private:
   bool CreateShared(Visual* visual, int depth);
@@ -41,6 +50,7 @@ class ScreenImage {
   bool shared_ = false;
 };
 
-// Whether the two rectangles' common part is not empty, and that part.
+// Maps the pages of memory about to be written whole, ahead of the writes.
+void PrepareForWriting(void* memory, std::size_t bytes);
 
 }  // namespace kel::platform::x11

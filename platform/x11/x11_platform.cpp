@@ -3,6 +3,7 @@
 #include <X11/extensions/Xfixes.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <ctime>
@@ -57,26 +58,44 @@ PixelSize X11Platform::ScreenSize() {
   return {attributes.width, attributes.height};
 }
 
-PixelBuffer X11Platform::CopyDesktop(PixelRect area) {
-  PixelBuffer copy;
-  copy.width = std::max(area.width, 0);
-  copy.height = std::max(area.height, 0);
-  copy.pixels.assign(static_cast<std::size_t>(copy.width) * copy.height, 0);
+void X11Platform::CopyDesktop(PixelRect area, PixelTarget target) {
+  const int width = std::min(area.width, target.width);
+  const int height = std::min(area.height, target.height);
+  if (width <= 0 || height <= 0) return;
   const PixelSize screen = ScreenSize();
-  const PixelRect visible = Intersect(area, {0, 0, screen.width, screen.height});
-  if (visible.Empty()) return copy;
-  ScreenImage image(display_, connection_->visual(), connection_->depth(),
-                    {visible.width, visible.height});
-  if (!image.Read(connection_->root(), visible.x, visible.y)) return copy;
-  const PixelBuffer read = image.Pixels();
-  for (int y = 0; y < visible.height; ++y) {
-    const Pixel* from = read.pixels.data() + static_cast<std::ptrdiff_t>(y) * read.width;
-    Pixel* to = copy.pixels.data() +
-                static_cast<std::ptrdiff_t>(visible.y - area.y + y) * copy.width +
-                (visible.x - area.x);
-    std::copy(from, from + visible.width, to);
+  const PixelRect visible =
+      Intersect({area.x, area.y, width, height}, {0, 0, screen.width, screen.height});
+  // Black where the screen does not reach (or cannot be read).
+  const auto blacken = [&](const PixelRect& part) {
+    for (int y = part.y; y < part.y + part.height; ++y) {
+      std::fill_n(target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride + part.x,
+                  part.width, Pixel{0});
+    }
+  };
+  const PixelRect read{visible.x - area.x, visible.y - area.y, visible.width, visible.height};
+  PrepareForWriting(target.pixels,
+                    static_cast<std::size_t>(target.stride) * height * sizeof(Pixel));
+  if (visible.Empty()) return blacken({0, 0, width, height});
+  blacken({0, 0, width, read.y});
+  blacken({0, read.y + read.height, width, height - read.y - read.height});
+  blacken({0, read.y, read.x, read.height});
+  blacken({read.x + read.width, read.y, width - read.x - read.width, read.height});
+  // Read in strips through one image of a few rows, each straight into its rows of the target:
+  // few round trips, and no second picture of the whole screen.
+  constexpr int kStripBytes = 4 << 20;
+  const int stripRows = std::clamp(kStripBytes / (visible.width * 4), 1, visible.height);
+  ScreenImage strip(display_, connection_->visual(), connection_->depth(),
+                    {visible.width, stripRows});
+  PixelTarget into{target.pixels + read.x, visible.width, target.height, target.stride};
+  for (int row = 0; row < visible.height; row += stripRows) {
+    // The last strip is read as a whole one ending at the bottom edge.
+    const int top = std::min(row, visible.height - stripRows);
+    if (!strip.Read(connection_->root(), visible.x, visible.y + top)) {
+      blacken(read);
+      return;
+    }
+    strip.CopyRows(row - top, stripRows - (row - top), into, read.y + row);
   }
-  return copy;
 }
 
 std::unique_ptr<NativeWindow> X11Platform::CreateNativeWindow(const WindowSpec& spec,
@@ -222,43 +241,56 @@ void X11Platform::RunEventLoop(LoopClient& client) {
     std::vector<LoopClient*>& loops;
     ~Leaving() { loops.pop_back(); }
   } leaving{runningLoops_};
+  // Between timer ticks the loop sleeps in poll; it reads the socket and the signal pipe only
+  // when poll says they have something, so a quiet tick costs no other system call.
+  bool terminationReadable = true;  // a request may have come before the loop started
   while (!client.Ended()) {
     // Keys pressed during start-up first, then the rest of the input, so a key press ends the
     // run before another step is drawn.
     if (connection_->DeliverHeldInput()) continue;
-    if (XPending(display_) > 0) {
+    if (XEventsQueued(display_, QueuedAlready) > 0) {
       XEvent event;
       XNextEvent(display_, &event);
+      // A handler may draw into a window's buffer: not while the server still reads it.
+      if (event.type != connection_->shmCompletionEvent()) connection_->AwaitPresented();
       // The input method takes the key presses it composes with.
       if (!XFilterEvent(&event, None)) connection_->Dispatch(event);
       continue;
     }
     if (!addressOpeners_.Empty()) addressOpeners_.ReapFinished();
-    if (TakeTerminationRequest()) {
-      connection_->ReportAllGone();
-      continue;
+    if (terminationReadable) {
+      terminationReadable = false;
+      if (TakeTerminationRequest()) {
+        connection_->ReportAllGone();
+        continue;
+      }
     }
     if (connection_->DeliverGoneReports()) continue;
     const std::int64_t now = NowMs();
     const std::optional<std::int64_t> deadline = client.NextDeadline();
     if (deadline && *deadline <= now) {
+      connection_->AwaitPresented();
       client.RunDueTimers(now);
       continue;
     }
-    WaitForInput(deadline ? std::optional(*deadline - now) : std::nullopt);
+    terminationReadable = WaitForInput(deadline ? std::optional(*deadline - now) : std::nullopt);
   }
   XFlush(display_);
 }
 
-void X11Platform::WaitForInput(std::optional<std::int64_t> timeoutMs) {
+bool X11Platform::WaitForInput(std::optional<std::int64_t> timeoutMs) {
   XFlush(display_);
-  if (XPending(display_) > 0) return;
+  // Flushing may have read what the server sent meanwhile.
+  if (XEventsQueued(display_, QueuedAlready) > 0) return false;
   pollfd watched[2] = {{ConnectionNumber(display_), POLLIN, 0},
                        {TerminationDescriptor(), POLLIN, 0}};
   const int count = TerminationDescriptor() >= 0 ? 2 : 1;
   const int timeout =
       timeoutMs ? static_cast<int>(std::min<std::int64_t>(*timeoutMs, INT_MAX)) : -1;
-  poll(watched, count, timeout);
+  if (poll(watched, count, timeout) <= 0) return false;
+  // Reads what arrived; a connection that broke ends the program through Xlib's handler.
+  if (watched[0].revents != 0) XEventsQueued(display_, QueuedAfterReading);
+  return count == 2 && watched[1].revents != 0;
 }
 
 }  // namespace kel::platform::x11

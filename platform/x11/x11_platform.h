@@ -21,7 +21,7 @@ class X11Platform final : public Platform {
   PixelSize ScreenSize() override;
   int TwipsPerPixelX() override { return 15; }
   int TwipsPerPixelY() override { return 15; }
-  PixelBuffer CopyDesktop(PixelRect area) override;
+  void CopyDesktop(PixelRect area, PixelTarget target) override;
 
   std::unique_ptr<NativeWindow> CreateNativeWindow(const WindowSpec& spec,
                                                    WindowEvents& events) override;
@@ -51,7 +51,8 @@ class X11Platform final : public Platform {
   void AnimateZoom(PixelRect from, PixelRect to) override;
 
  private:
-  void WaitForInput(std::optional<std::int64_t> timeoutMs);
+  // Sleeps until input, the deadline or a termination request; true when the latter came.
+  bool WaitForInput(std::optional<std::int64_t> timeoutMs);
   LoopClient* InnermostLoop() const;
 
   std::shared_ptr<Connection> connection_;

@@ -3,6 +3,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <poll.h>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -186,27 +188,73 @@ bool X11Window::BecomeChildOf(NativeHandle host) {
   return LiveIn(static_cast<Window>(host));
 }
 
+SharedPixels X11Window::LendBuffer(PixelSize size) {
+  if (size.width <= 0 || size.height <= 0) return {};
+  auto image = std::make_shared<ScreenImage>(display_, visual_, depth_, size);
+  // A screen in another pixel format gets copies converted by Present instead.
+  if (!image->InProgramLayout()) return {};
+  AwaitPresented();
+  image_ = image;
+  lent_ = true;
+  // Whoever holds the pixels keeps the image, and the connection it lives on, alive.
+  return {std::shared_ptr<Pixel>(image->Data(), [image, connection = connection_](Pixel*) {}),
+          size.width, size.height, image->StridePixels()};
+}
+
 void X11Window::Present(PixelView image, std::span<const PixelRect> damaged) {
   if (damaged.empty() || image.pixels == nullptr) return;
   // A key pressed during start-up ends the run as soon as the loop runs: a full screen of
   // pixels sent first would only hold that up. Unpainted, the window still shows the desktop.
   if (connection_->KeyPressHeldFor(this)) return;
   const PixelSize size{image.width, image.height};
-  if (!image_ || image_->Size() != size) {
-    image_.reset();
-    image_ = std::make_unique<ScreenImage>(display_, visual_, depth_, size);
+  const bool inBuffer = lent_ && image_ && image.pixels == image_->Data() && image_->Size() == size;
+  if (!inBuffer) {
+    // A picture of its own: copied into one of ours, never into the buffer lent out.
+    AwaitPresented();
+    if (!image_ || image_->Size() != size || lent_) {
+      image_ = std::make_shared<ScreenImage>(display_, visual_, depth_, size);
+      lent_ = false;
+    }
   }
-  for (const PixelRect& area : MergeDamage(damaged)) {
-    image_->Write(image, area);
-    image_->Put(window_, gc_, area);
+  const std::vector<PixelRect> areas = MergeDamage(damaged);
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    if (!inBuffer) image_->Write(image, areas[i]);
+    // One completion event for the whole present: one wake-up, not one per rectangle.
+    if (image_->Put(window_, gc_, areas[i], i + 1 == areas.size())) ++unreadPuts_;
   }
-  // One round trip per step: the server has read the pictures before we draw the next one.
-  XSync(display_, False);
+  // No round trip: the completion event says when the buffer may change again.
+  XFlush(display_);
 }
 
 void X11Window::Repaint(PixelRect area) {
   if (!image_) return;
-  image_->Put(window_, gc_, area);
+  if (image_->Put(window_, gc_, area)) ++unreadPuts_;
+}
+
+void X11Window::AwaitPresented() {
+  using namespace std::chrono;
+  // A put the server refused (its window gone) never completes: wait a bounded time.
+  const auto giveUp = steady_clock::now() + milliseconds(250);
+  while (unreadPuts_ > 0 && !windowDestroyed_) {
+    XEvent event;
+    if (XCheckIfEvent(display_, &event, &X11Window::IsCompletionFor,
+                      reinterpret_cast<XPointer>(this))) {
+      --unreadPuts_;
+      continue;
+    }
+    const auto left = duration_cast<milliseconds>(giveUp - steady_clock::now()).count();
+    if (left <= 0) break;
+    pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+    poll(&connection, 1, static_cast<int>(left));
+    XEventsQueued(display_, QueuedAfterReading);
+  }
+  unreadPuts_ = 0;
+}
+
+Bool X11Window::IsCompletionFor(Display*, XEvent* event, XPointer window) {
+  const auto* self = reinterpret_cast<const X11Window*>(window);
+  return event->type == self->connection_->shmCompletionEvent() &&
+         event->xany.window == self->window_;
 }
 
 void X11Window::TakeInput() {
@@ -293,6 +341,7 @@ void X11Window::OnEvent(const XEvent& event) {
     }
     case DestroyNotify:
       if (event.xdestroywindow.window == window_) {
+        unreadPuts_ = 0;
         windowDestroyed_ = true;
         OnGone();
       }
@@ -303,6 +352,7 @@ void X11Window::OnEvent(const XEvent& event) {
       }
       break;
     default:
+      if (event.type == connection_->shmCompletionEvent() && unreadPuts_ > 0) --unreadPuts_;
       break;
   }
 }

@@ -25,7 +25,10 @@ class X11Window final : public NativeWindow {
   void Hide() override;
   void MakeTopmost() override;
   bool BecomeChildOf(NativeHandle host) override;
+  SharedPixels LendBuffer(PixelSize size) override;
   void Present(PixelView image, std::span<const PixelRect> damaged) override;
+  // Returns once the server has read every picture put so far, so the buffer may change again.
+  void AwaitPresented();
 
   void SetPointerShape(PointerShape shape) override;
   void TakeKeyboard() override;
@@ -44,6 +47,7 @@ class X11Window final : public NativeWindow {
   void TakeInput();
   void ReleaseInput();
   void Repaint(PixelRect area);
+  static Bool IsCompletionFor(Display* display, XEvent* event, XPointer window);
 
   std::shared_ptr<Connection> connection_;
   Display* display_;
@@ -55,7 +59,10 @@ class X11Window final : public NativeWindow {
   Visual* visual_ = nullptr;
   int depth_ = 0;
   GC gc_ = nullptr;
-  std::unique_ptr<ScreenImage> image_;
+  // What the window shows from: the buffer lent to the program, or a copy of what it presents.
+  std::shared_ptr<ScreenImage> image_;
+  bool lent_ = false;
+  int unreadPuts_ = 0;  // puts whose completion event has not arrived
   PixelSize hostSize_;
   std::unique_ptr<DialogBehaviour> dialog_;
   std::unique_ptr<PointerShapes> pointerShapes_;

@@ -129,6 +129,23 @@ TEST_F(MarchTest, AnOverflowSkipsOnlyItsStatement) {
   for (const Marcher& m : form->Marchers) EXPECT_EQ(m.Frame, 1);
 }
 
+TEST_F(MarchTest, ARestartedFollowerIsDrawnAsItsOldDirectionDrawsInTheStepItTurns) {
+  form->Sprites = NumberedSprites();
+  Place(0, 400, 300, kDownward);    // moves to Y 308 and is drawn lying, 200 x 151
+  Place(1, 1000, 500, kRightward);  // leaves the right edge, restarts at (400, 233)
+  Place(2, -1000, 0, kRightward);
+  Place(3, -1000, 0, kRightward);
+  form->Timer3_Timer();
+  ASSERT_EQ(form->Marchers[1].Direction, kDownward);
+  ASSERT_EQ(form->Marchers[1].X, 400);
+  ASSERT_EQ(form->Marchers[1].Y, 233);
+  // Above the leader the follower shows as an upright picture, 151 wide, not a lying one.
+  const forms::Surface& image = form->Display.Image();
+  EXPECT_EQ(image.At(400 + 150, 240), 1u);
+  EXPECT_EQ(image.At(400 + 151, 240), 0x404040u);
+  EXPECT_EQ(image.At(400 + 199, 240), 0x404040u);
+}
+
 TEST_F(MarchTest, ElementsRunOneToTwentyFiveAndAgainNeverZero) {
   form->Sprites = NumberedSprites();
   form->LastMarcher = 0;

@@ -74,5 +74,40 @@ TEST_F(PictureBoxTest, WithoutAPictureClsFillsWithTheBackgroundColour) {
   EXPECT_EQ(ShownAt(50, 45), 0xFF0000u);
 }
 
+// A box covering its whole form, with a child box that is hidden at first.
+class WholeCanvas : public Form {
+ public:
+  explicit WholeCanvas(Runtime& runtime)
+      : Form(runtime, "Whole", "Whole"), box(this, "Box"), inner(&box, "Inner") {}
+  void Form_Load() override {
+    inner.SetVisible(false);
+    MoveTwips(0, 0, 100 * 15, 80 * 15);
+    box.Move(0, 0, 100, 80);
+    inner.Move(10, 10, 20, 20);
+  }
+  PictureBox box;
+  PictureBox inner;
+};
+
+TEST(WholeFormPictureBox, DrawsInTheFormsPictureUntilAChildShowsOverIt) {
+  HeadlessPlatform os;
+  Runtime runtime(os);
+  WholeCanvas form(runtime);
+  form.Show();
+  const auto* window = os.Windows().back().get();
+  EXPECT_TRUE(form.box.Image().SharesPixelsWith(form.Picture()));
+  form.box.hDC().Fill({0, 0, 100, 80}, 0x112233);
+  form.box.Refresh();
+  EXPECT_EQ(window->Shown().pixels[15 * 100 + 15], 0x112233u);
+  EXPECT_EQ(window->CopiedPresentCount(), 0);
+
+  // Painting the child into the form's picture must not paint it into the box's own image.
+  form.inner.SetBackColor(0x0000FF);
+  form.inner.SetVisible(true);
+  EXPECT_FALSE(form.box.Image().SharesPixelsWith(form.Picture()));
+  EXPECT_EQ(form.box.Image().At(15, 15), 0x112233u);
+  EXPECT_EQ(form.box.Image().At(50, 50), 0x112233u);
+}
+
 }  // namespace
 }  // namespace kel::forms

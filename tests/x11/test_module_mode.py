@@ -1,11 +1,18 @@
 """Module mode: the march inside a window a screen-saver host gives, ended by SIGTERM."""
 
+import os
+import shutil
 import signal
+import tempfile
 import time
 
-from x11_session import HOST_GREY, Helper, ServerTestCase, run, wait_until
+from x11_session import HOST_GREY, PROGRAM, Helper, ServerTestCase, run, wait_until
 
 HOST_LEFT, HOST_TOP = 40, 30
+# A colour background, so that every pixel of the display, old or grown, is known.
+BACKGROUND = 0x2080E0
+SETTINGS = (f"[Section]\r\n背景区分=1\r\n背景色={(BACKGROUND & 0xFF) << 16 | (BACKGROUND & 0xFF00) | BACKGROUND >> 16}"
+            "\r\n行進間隔=75\r\nBGM区分=0\r\n").encode("shift_jis")
 
 
 class ModuleMode(ServerTestCase):
@@ -41,6 +48,31 @@ class ModuleMode(ServerTestCase):
         self.assertEqual(self.host.tell("resize 480 360"), "resized")
         self.assertTrue(wait_until(lambda: self.server.child_sizes(self.host.id) == ["480x360"], 2),
                         "the march does not follow the host's size")
+        process.send_signal(signal.SIGTERM)
+        self.assertEnds(process, 1.0, "after SIGTERM")
+
+    def test_window_id_follows_a_resize_of_its_host_with_new_buffers(self):
+        # A copy of the program next to a settings file asking for a colour background.
+        folder = tempfile.mkdtemp(prefix="kelvadrin-module-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        program = shutil.copy(PROGRAM, os.path.join(folder, "kelvadrin"))
+        with open(os.path.join(folder, "Kelvadrin.ini"), "wb") as settings:
+            settings.write(SETTINGS)
+        process = self.server.start(program, "-window-id", str(self.host.id))
+        self.assertMarchesInHost(process)
+        self.assertEqual(self.host.tell("resize 480 360"), "resized")
+
+        # The grown part shows the background at once: it is drawn in the new, larger buffer,
+        # not left to the window's black or the host's grey.
+        def grown_part():
+            return self.server.screenshot().crop(HOST_LEFT + 400, HOST_TOP + 300, 80, 60).pixels
+        self.assertTrue(wait_until(lambda: grown_part().count(BACKGROUND) > 0.9 * 80 * 60, 2),
+                        "the grown part of the host is not drawn")
+        # And the march goes on over the new size.
+        whole = lambda: self.server.screenshot().crop(HOST_LEFT, HOST_TOP, 480, 360).pixels
+        first = whole()
+        self.assertTrue(wait_until(lambda: whole() != first, 2), "no march after the resize")
+        self.assertRunning(process, "after the resize")
         process.send_signal(signal.SIGTERM)
         self.assertEnds(process, 1.0, "after SIGTERM")
 
