@@ -20,7 +20,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs" -L portable
 
 echo "== X11 and audio tests under AddressSanitizer"
-# Leak detection stays on; only the leak SDL's start-up has in libdbus is suppressed, by name.
+# Leak detection stays on; only two system libraries' lifelong memory is suppressed, by name.
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVADRIN_SANITIZE=ON \
   -DKELVADRIN_BENCH=OFF -DKELVADRIN_TOOLS=OFF >/dev/null
 cmake --build "$root/build-asan" -j "$jobs" --target kelvadrin x11_test_helper x11_seam_probe \
