@@ -85,7 +85,7 @@ void DrawTextLine(Surface& target, const platform::NativeFont& font, std::string
                   int top, Pixel ink, const PixelRect& clip) {
   if (line.empty()) return;
   const platform::TextMask mask = font.RenderText(line);
-  const int left = x - mask.originX;
+  const int left = x + mask.originX;  // the mask starts this far right of the pen
   const int maskTop = top + font.Metrics().ascent - mask.baseline;
   const PixelRect area = Intersect(Intersect({left, maskTop, mask.width, mask.height}, clip),
                                    {0, 0, target.Width(), target.Height()});
