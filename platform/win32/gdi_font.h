@@ -10,7 +10,7 @@ namespace kel::platform::win32 {
 
 class GdiFont final : public NativeFont {
  public:
-  // `pixelsPerInch` turns the spec's points into a character height in pixels.
+  // `pixelsPerInch` turns the font's points into a character height in pixels.
   GdiFont(const FontSpec& spec, int pixelsPerInch);
   ~GdiFont() override;
   GdiFont(const GdiFont&) = delete;
