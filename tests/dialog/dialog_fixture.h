@@ -80,10 +80,17 @@ class DialogTest : public ::testing::Test {
     Window().MouseDown(button, 0, at.x, at.y);
     Window().MouseUp(button, 0, at.x, at.y);
   }
+  // The press alone; Release lets go of every button where the pointer is.
   void Press(const forms::Control& control, MouseButton button) {
     const PixelPoint at = MiddleInWindow(control);
     os.MovePointer(OnScreen(at));
     Window().MouseDown(button, 0, at.x, at.y);
+    held_ = button;
+  }
+  void Release() {
+    const PixelPoint at = *os.PointerPosition();
+    const PixelRect placement = Window().Placement();
+    Window().MouseUp(held_, 0, at.x - placement.x, at.y - placement.y);
   }
 
   kel::testing::TestFolder scratch;
@@ -91,6 +98,9 @@ class DialogTest : public ::testing::Test {
   platform::headless::HeadlessPlatform os;
   std::unique_ptr<forms::Runtime> runtime;
   std::unique_ptr<app::Vostrel_B> module;
+
+ private:
+  MouseButton held_ = MouseButton::Left;
 };
 
 }  // namespace kel::dialog
