@@ -23,9 +23,7 @@ class SelectorClicks : public DialogTest, public ::testing::WithParamInterface<S
     if (GetParam().target == Target::Mark) return marks(index);
     return labels(index);
   }
-  bool Selected(const forms::Image& mark) {
-    return mark.GetPicture() == Dialog().Img_Opt[1];
-  }
+  bool Selected(const forms::Image& mark) { return mark.GetPicture() == Dialog().Img_Opt[1]; }
 };
 
 TEST_P(SelectorClicks, APressSelectsTheBackground) {
@@ -57,14 +55,13 @@ TEST_P(SelectorClicks, APressSelectsTheMusicByIndex) {
   EXPECT_TRUE(os.calls.Of<call::ChooseOpenFile>().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryButton, SelectorClicks,
-    ::testing::Values(SelectorClick{MouseButton::Left, Target::Mark},
-                      SelectorClick{MouseButton::Right, Target::Mark},
-                      SelectorClick{MouseButton::Middle, Target::Mark},
-                      SelectorClick{MouseButton::Left, Target::Label},
-                      SelectorClick{MouseButton::Right, Target::Label},
-                      SelectorClick{MouseButton::Middle, Target::Label}));
+INSTANTIATE_TEST_SUITE_P(EveryButton, SelectorClicks,
+                         ::testing::Values(SelectorClick{MouseButton::Left, Target::Mark},
+                                           SelectorClick{MouseButton::Right, Target::Mark},
+                                           SelectorClick{MouseButton::Middle, Target::Mark},
+                                           SelectorClick{MouseButton::Left, Target::Label},
+                                           SelectorClick{MouseButton::Right, Target::Label},
+                                           SelectorClick{MouseButton::Middle, Target::Label}));
 
 TEST_F(DialogTest, APickAfterBlankMarksShowsBothAgain) {
   WriteSettings(SettingsBytes("2", "0", "75", "7", "0", ""));
