@@ -21,6 +21,7 @@ TEST_F(DialogTest, TheLinkIsWhiteUnderlinedWithThePointingHand) {
 TEST_F(DialogTest, AClickOpensTheAddressUnderTheBusyPointerAndTheDialogStays) {
   WriteBytes(folder / "help.html", "<html></html>");
   Vostrel_P& dialog = Open();
+  os.MovePointer(OnScreen(MiddleInWindow(dialog.lbl_URL)));
   os.calls.Clear();
   Click(dialog.lbl_URL);
   using platform::PointerShape;
