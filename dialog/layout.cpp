@@ -2,6 +2,7 @@
 // in the tab order.
 #include "dialog/layout.h"
 
+#include <functional>
 #include <string>
 
 #include "controls/control_classes.h"
@@ -142,23 +143,24 @@ void Vostrel_P::LoadButtons() {
   }
 }
 
+namespace {
+
+// Any mouse button pressed on an option's mark or its label selects the option.
+void OnPressSelect(const ControlArray<forms::Image>& marks,
+                   const ControlArray<forms::Label>& labels,
+                   const std::function<void(int)>& select) {
+  for (const auto& [index, mark] : marks.Elements()) {
+    const auto pressed = [select, index](forms::MouseButton, int, int, int) { select(index); };
+    mark->MouseDown = pressed;
+    labels(index).MouseDown = pressed;
+  }
+}
+
+}  // namespace
+
 void Vostrel_P::ConnectEvents() {
-  for (const auto& [index, mark] : Img_Back.Elements()) {
-    mark->MouseDown = [this, index](forms::MouseButton, int, int, int) {
-      Img_Back_MouseDown(index);
-    };
-    lbl_Back(index).MouseDown = [this, index](forms::MouseButton, int, int, int) {
-      lbl_Back_MouseDown(index);
-    };
-  }
-  for (const auto& [index, mark] : Img_BGM.Elements()) {
-    mark->MouseDown = [this, index](forms::MouseButton, int, int, int) {
-      Img_BGM_MouseDown(index);
-    };
-    lbl_BGM(index).MouseDown = [this, index](forms::MouseButton, int, int, int) {
-      lbl_BGM_MouseDown(index);
-    };
-  }
+  OnPressSelect(Img_Back, lbl_Back, [this](int index) { Img_Back_MouseDown(index); });
+  OnPressSelect(Img_BGM, lbl_BGM, [this](int index) { Img_BGM_MouseDown(index); });
   VS_Kankaku.Change = [this] { VS_Kankaku_Change(); };
   Cmd_Set->Click = [this] { Cmd_Set_Click(); };
   Cmd_Can->Click = [this] { Cmd_Can_Click(); };
