@@ -8,6 +8,7 @@
 #include "controls/control_classes.h"
 #include "dialog/vostrel_p.h"
 #include "forms/picture.h"
+#include "forms/runtime.h"
 
 namespace kel::dialog {
 
@@ -75,10 +76,14 @@ platform::PixelPoint DialogCorner(platform::PixelSize screen, platform::PixelSiz
 }
 
 void Vostrel_P::LayOutControls() {
+  // The design size: Pic_C and the frame around it.
+  constexpr PixelRect kPicC{0, 0, 453, 285};
   SetFrameSize(kFrameAllowance);
+  MoveTwips(0, 0, (kPicC.width + kFrameAllowance.width) * App().TwipsPerPixelX(),
+            (kPicC.height + kFrameAllowance.height) * App().TwipsPerPixelY());
   Font = {"ＭＳ Ｐゴシック", 9.75, 400, false, false, 128};
 
-  Place(Pic_C, {0, 0, 453, 285});
+  Place(Pic_C, kPicC);
   Pic_C.SetBackColor(kSilver);
   Place(Pic_1, OnPicC(12, 12, 425, 117));
   Place(Pic_2, OnPicC(12, 136, 212, 100));

@@ -27,10 +27,8 @@ Vostrel_P::Vostrel_P(app::Vostrel_B& module)
       lbl_Kankaku(&Pic_3, "lbl_Kankaku"),
       module_(module),
       settings_(module.Settings) {
-  // The form as it is made, before it loads: its design size, its controls and the buttons
-  // loaded from their records.
-  MoveTwips(0, 0, (453 + kFrameAllowance.width) * App().TwipsPerPixelX(),
-            (285 + kFrameAllowance.height) * App().TwipsPerPixelY());
+  // The form as it is made, before it loads: its controls, and the buttons loaded from their
+  // records.
   LayOutControls();
   LoadButtons();
   ConnectEvents();
