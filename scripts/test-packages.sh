@@ -78,7 +78,8 @@ for path in /usr/libexec/xscreensaver/kelvadrin /usr/libexec/xscreensaver/kelvad
   /usr/bin/kelvadrin \
   /usr/share/xscreensaver/config/kelvadrin.xml /usr/share/applications/kelvadrin.desktop \
   /usr/share/applications/screensavers/kelvadrin.desktop /usr/share/man/man6/kelvadrin.6.gz \
-  /usr/share/doc/kelvadrin/copyright /usr/share/icons/hicolor/{16x16,32x32,48x48,256x256}/apps/kelvadrin.png; do
+  /usr/share/doc/kelvadrin/copyright /usr/share/doc/kelvadrin/help.html \
+  /usr/share/icons/hicolor/{16x16,32x32,48x48,256x256}/apps/kelvadrin.png; do
   grep -qx "$path" <<<"$owned" && [ -e "$path" ] || missing+=" $path"
 done
 [ -z "${missing:-}" ] && pass "the package holds every file in its place" || fail "missing" "$missing"
@@ -146,7 +147,7 @@ if not os.path.exists(stamp):
     sys.exit("no Wine test run has passed on this build")
 with zipfile.ZipFile(archive) as z:
     names = sorted(z.namelist())
-    if names != ["Kelvadrin.scr", "LICENSE.txt", "README.txt"]:
+    if names != ["Kelvadrin.scr", "LICENSE.txt", "README.txt", "help.html"]:
         sys.exit(f"holds {names}")
     program = hashlib.sha256(z.read("Kelvadrin.scr")).hexdigest()
     tested = open(stamp).read().strip()
@@ -158,7 +159,7 @@ with zipfile.ZipFile(archive) as z:
         sys.exit("README.txt has no Windows line ends")
 EOF
     ); then
-      pass "the zip holds exactly the program the Wine tests ran, the read-me and the licence"
+      pass "the zip holds exactly the program the Wine tests ran, its help page, the read-me and the licence"
     else
       fail "zip" "$out"
     fi
