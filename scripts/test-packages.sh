@@ -147,7 +147,7 @@ if not os.path.exists(stamp):
     sys.exit("no Wine test run has passed on this build")
 with zipfile.ZipFile(archive) as z:
     names = sorted(z.namelist())
-    if names != ["Kelvadrin.scr", "LICENSE.txt", "README.txt", "help.html"]:
+    if names != ["Kelvadrin.scr", "LICENSE.txt", "README.txt"]:
         sys.exit(f"holds {names}")
     program = hashlib.sha256(z.read("Kelvadrin.scr")).hexdigest()
     tested = open(stamp).read().strip()
@@ -159,7 +159,7 @@ with zipfile.ZipFile(archive) as z:
         sys.exit("README.txt has no Windows line ends")
 EOF
     ); then
-      pass "the zip holds exactly the program the Wine tests ran, its help page, the read-me and the licence"
+      pass "the zip holds exactly the program the Wine tests ran, the read-me and the licence"
     else
       fail "zip" "$out"
     fi
