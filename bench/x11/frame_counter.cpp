@@ -1,7 +1,8 @@
-// Watches a test X server for the benchmark: prints "map T" when a top-level window maps and
-// "frame T" when the screen changes after at least 15 ms without change (one frame of a
-// program that draws in steps). T is the monotonic clock in seconds, as Python's
-// time.monotonic() reads it. Prints "watching" once ready; runs until killed.
+// Watches a test X server for the benchmarks: prints "map T ID O" when a top-level window maps
+// (O is 1 for an override-redirect window, which no window manager frames), "destroy T ID" when
+// one is destroyed, and "frame T" when the screen changes after at least 15 ms without change
+// (one frame of a program that draws in steps). T is the monotonic clock in seconds, as
+// Python's time.monotonic() reads it. Prints "watching" once ready; runs until killed.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
@@ -38,7 +39,10 @@ int main() {
     XNextEvent(display, &event);
     const double now = Now();
     if (event.type == MapNotify) {
-      std::printf("map %.6f\n", now);
+      std::printf("map %.6f %lu %d\n", now, event.xmap.window,
+                  event.xmap.override_redirect ? 1 : 0);
+    } else if (event.type == DestroyNotify) {
+      std::printf("destroy %.6f %lu\n", now, event.xdestroywindow.window);
     } else if (event.type == damageEvent + XDamageNotify) {
       XDamageSubtract(display, damage, None, None);
       if (now - lastChange >= 0.015) std::printf("frame %.6f\n", now);
