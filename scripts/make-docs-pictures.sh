@@ -38,7 +38,7 @@ cp "$program" "$chooser" "$work/app/"
 {
   printf '[Section]\r\n'
   printf '背景区分= 1\r\n背景色= 8404992\r\n行進間隔= 90\r\n'
-  printf 'BGM区分= 2\r\nBGMﾘﾋﾟｰﾄ= 0\r\nBGMﾌｧｲﾙ=/home/user/Music/march.mp3\r\n'
+  printf 'BGM区分= 1\r\nBGMﾘﾋﾟｰﾄ= 3\r\nBGMﾌｧｲﾙ=\r\n'
 } | iconv -f UTF-8 -t CP932 >"$work/app/Kelvadrin.ini"
 
 Xvfb -displayfd 1 -br -screen 0 1024x768x24 -nolisten tcp >"$work/display" 2>/dev/null &

@@ -22,17 +22,17 @@ CLIENT = (453, 285)
 SCREEN = (1280, 1024)
 CORNER = ((SCREEN[0] - 459) // 2, (SCREEN[1] - 310) // 3)
 
-# Where things are in the client area. The panels have sunken borders of two pixels: a child's
-# place counts from inside its parent's border, and a panel draws inside its own.
+# Where things are in the client area. The background panel has a sunken border of two pixels
+# and the places of what stands on it count from inside that border; the three option panels
+# have none.
 BORDER = 2
 PANELS = {"Pic_1": (12, 12, 425, 117), "Pic_2": (12, 136, 212, 100), "Pic_3": (232, 136, 205, 49)}
 
 
 def inside(panel, x, y):
-    """A point of a panel's drawing area, in client pixels."""
+    """A point of a panel (None: the background panel) in client pixels."""
     left, top = (0, 0) if panel is None else PANELS[panel][:2]
-    inner = BORDER if panel is None else 2 * BORDER
-    return left + inner + x, top + inner + y
+    return BORDER + left + x, BORDER + top + y
 
 
 def middle_of(panel, x, y, width, height):
@@ -187,7 +187,7 @@ class SettingsDialog(WindowManagerTestCase):
         for panel, (x, y, width, height) in PANELS.items():
             with self.subTest(panel=panel):
                 # The right part of each panel's top rows holds no control: only the strip.
-                area = (width - 2 * BORDER - 80, 0, 70, 6)
+                area = (width - 80, 0, 70, 6)
                 left, top = inside(panel, *area[:2])
                 shown = picture.crop(left, top, *area[2:])
                 self.assertEqual(shown.pixels,
@@ -217,7 +217,8 @@ class SettingsDialog(WindowManagerTestCase):
         dialog = self.open_dialog()
         dialog.type("3.5")  # the repeat box holds the keyboard when the dialog opens
         looks = [dialog.picture(LBL_KANKAKU).pixels]
-        for arrow in (DOWN_ARROW, DOWN_ARROW, DOWN_ARROW, UP_ARROW):
+        # The upper arrow raises the interval.
+        for arrow in (UP_ARROW, UP_ARROW, UP_ARROW, DOWN_ARROW):
             dialog.click(arrow)
             self.assertTrue(wait_until(lambda: dialog.picture(LBL_KANKAKU).pixels != looks[-1], 2),
                             f"the number did not change after {len(looks)} presses")
@@ -238,7 +239,7 @@ class SettingsDialog(WindowManagerTestCase):
                 before = os.stat(self.settings).st_mtime_ns
                 dialog = self.open_dialog()
                 dialog.click(LABELS["色の指定"])
-                dialog.click(DOWN_ARROW)
+                dialog.click(UP_ARROW)
                 dialog.type("12")
                 if closing == "ｷｬﾝｾﾙ":
                     dialog.click(BUTTONS["ｷｬﾝｾﾙ"])
