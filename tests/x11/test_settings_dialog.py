@@ -290,23 +290,29 @@ class SettingsDialog(WindowManagerTestCase):
         music = os.path.join(self.folder, "音楽 フォルダ")
         os.mkdir(music)
         song = os.path.join(music, "行進.mp3")
-        open(song, "w").close()
+        for name in (song, os.path.join(music, "行進.txt")):  # no name to complete on its own
+            open(name, "w").close()
         dialog = self.open_dialog()
         before = dialog.picture(LBL_FNAME).pixels
         dialog.click(BUTTONS["Cmd_BGM"])
         self.chooser("ﾌｧｲﾙを開く")
-        # As a person would: the location field, a folder at a time, Enter.
-        for typed in (music + "/", os.path.basename(song)):
-            self.server.xdotool("key", "ctrl+l")
-            time.sleep(0.3)
-            self.server.xdotool("type", "--delay", "40", typed)
-            time.sleep(0.5)
-            self.server.xdotool("key", "Return")
-            time.sleep(0.5)
+        # As a person would: the location field, the whole path, Enter.
+        self.server.xdotool("key", "ctrl+l")
+        time.sleep(0.3)
+        self.server.xdotool("type", "--delay", "40", song)
+        time.sleep(0.5)
+        self.assertTrue(self.server.visible_windows("ﾌｧｲﾙを開く"), "closed before Enter")
+        self.server.xdotool("key", "Return")
         self.assertTrue(wait_until(lambda: not self.server.visible_windows("ﾌｧｲﾙを開く"), 5),
                         "the chooser stayed")
-        self.assertTrue(wait_until(lambda: dialog.picture(LBL_FNAME).pixels != before, 3),
-                        "the file's name did not show")
+
+
+        def name_shown():
+            # Drawn again where the chooser was (the label's border is back), with a text in it.
+            after = dialog.picture(LBL_FNAME).pixels
+            return after[:LBL_FNAME[2]] == before[:LBL_FNAME[2]] and after != before
+        self.assertTrue(wait_until(name_shown, 3), "the file's name did not show")
+        self.assertTrue(wait_until(lambda: dialog.mark("Img_BGM", 0) == self.selected, 3))
         self.assertMarks(dialog, "Img_BGM", 0)  # choosing a file selects nothing
         self.close_with(dialog, "設定")
         self.assertEqual(self.saved(), settings_bytes(" 0", " 0", " 75", " 0", " 0", song))
@@ -321,7 +327,9 @@ class SettingsDialog(WindowManagerTestCase):
         self.server.xdotool("key", "Escape")
         self.assertTrue(wait_until(lambda: not self.server.visible_windows("色の設定"), 5),
                         "the chooser stayed")
-        self.assertEqual(dialog.picture(BK_COLOR).pixels, swatch.pixels)
+        # What the chooser covered is drawn again, as it was.
+        self.assertTrue(wait_until(lambda: dialog.picture(BK_COLOR).pixels == swatch.pixels, 3),
+                        "the swatch changed")
         self.close_with(dialog, "設定")
         self.assertEqual(self.saved(), settings_bytes(" 1", " 16711680", " 75", " 0", " 0", ""))
 

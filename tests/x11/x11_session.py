@@ -200,6 +200,7 @@ class Helper:
     def close(self):
         self.process.stdin.close()
         self.process.wait(timeout=10)
+        self.process.stdout.close()
 
 
 class ServerTestCase(unittest.TestCase):
