@@ -31,7 +31,8 @@ class WindowWatcher:
     """The frame counter's maps, destructions and screen changes, with their times."""
 
     def __init__(self, counter, env):
-        self.process = subprocess.Popen([counter], env=env, stdout=subprocess.PIPE, text=True)
+        self.process = subprocess.Popen([counter, "--windows"], env=env, stdout=subprocess.PIPE,
+                                        text=True)
         if self.process.stdout.readline().strip() != "watching":
             raise RuntimeError("the frame counter did not start")
         self.events = []  # (kind, time, window, override-redirect)

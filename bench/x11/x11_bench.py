@@ -65,9 +65,8 @@ class Watcher:
 
     def collect(self):
         for line in self.process.stdout:
-            kind, when = line.split()[:2]
-            if kind in ("map", "frame"):
-                (self.maps if kind == "map" else self.frames).append(float(when))
+            kind, when = line.split()
+            (self.maps if kind == "map" else self.frames).append(float(when))
 
     def frames_between(self, start, end):
         return sum(1 for t in self.frames if start <= t < end)
