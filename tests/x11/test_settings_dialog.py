@@ -342,18 +342,19 @@ class SettingsDialog(WindowManagerTestCase):
                          f"mv '{record}.part' '{record}'\n")
         os.chmod(os.path.join(tools, "xdg-open"), stat.S_IRWXU)
         env = dict(self.env, PATH=tools + os.pathsep + os.environ["PATH"])
+        # The help page beside the program, as the build and the Windows download have it.
+        help_page = os.path.join(self.folder, "help.html")
+        shutil.copy(os.path.join(os.path.dirname(PROGRAM), "help.html"), help_page)
         dialog = self.open_dialog(env)
         dialog.click(LBL_URL)
         self.assertTrue(wait_until(lambda: os.path.exists(record), 5), "xdg-open never ran")
         with open(record) as opened:
-            arguments = opened.read().splitlines()
-        self.assertEqual(len(arguments), 1, arguments)
-        self.assertRegex(arguments[0], r"^(https?|file)://\S+$")
+            self.assertEqual(opened.read().splitlines(), ["file://" + help_page])
         time.sleep(0.3)
         self.assertRunning(dialog.process, "after the link")
         self.assertEqual(self.server.visible_windows(TITLE), [dialog.window])
         self.close_with(dialog, "ｷｬﾝｾﾙ")
-        self.assertFalse(os.path.exists(self.settings))
+        self.assertFalse(os.path.exists(self.settings), "a settings file was written")
 
     def test_covering_and_uncovering_keeps_the_picture(self):
         dialog = self.open_dialog()
