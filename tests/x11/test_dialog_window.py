@@ -50,6 +50,28 @@ class DialogWindow(WindowManagerTestCase):
         time.sleep(0.2)
         self.assertEqual(self.probe.ask(f"rect {self.dialog}"), outer, "once it shows")
 
+    def test_the_dialog_and_its_frame_are_ours_wherever_the_manager_moves_them(self):
+        left, _, top, _ = self.frame_extents(self.dialog)
+        # Asked before and after the manager's frame moves: what was learnt of it still holds.
+        for corner in ((LEFT, TOP), (300, 250)):
+            with self.subTest(corner=corner):
+                if corner != (LEFT, TOP):
+                    self.server.xdotool("windowmove", str(self.dialog), *map(str, corner))
+                    self.assertTrue(wait_until(lambda: self.client_geometry(self.dialog)[:2]
+                                               == (corner[0] + left, corner[1] + top), 5))
+                inside = (corner[0] + left + 100, corner[1] + top + 100)
+                title_bar = (corner[0] + left + WIDTH // 2, corner[1] + top // 2)
+                for x, y in (inside, title_bar):
+                    self.assertEqual(self.probe.ask(f"at {x} {y}"), f"at ours {self.dialog}")
+                self.assertEqual(self.probe.ask("at 790 590"), "at nothing 0")
+                # The pointer's answer on the way stays true of the point asked next.
+                self.server.xdotool("mousemove", *map(str, inside))
+                self.assertEqual(self.probe.ask("pointer"), "pointer {} {}".format(*inside))
+                self.assertEqual(self.probe.ask("at {} {}".format(*inside)),
+                                 f"at ours {self.dialog}")
+        self.assertEqual(self.probe.ask(f"at {LEFT + 10} {TOP + 10}"), "at nothing 0",
+                         "the place the dialog left")
+
     def test_a_fixed_frame_with_title_icon_and_close_box(self):
         hints = self.xprop("-id", str(self.dialog), "WM_NORMAL_HINTS")
         self.assertIn(f"minimum size: {WIDTH} by {HEIGHT}", hints)
