@@ -117,15 +117,6 @@ class DialogWindow(WindowManagerTestCase):
         self.assertTrue(wait_until(lambda: self.server.screenshot().pixels == before.pixels, 3),
                         "the outline left traces on the screen")
 
-    def chooser_window(self, title):
-        found = []
-
-        def shown():
-            found[:] = self.server.visible_windows(title)
-            return bool(found)
-        self.assertTrue(wait_until(shown, 10), f"the chooser {title} never showed")
-        return found[0]
-
     def test_the_file_chooser_is_modal_over_the_dialog_which_keeps_its_picture(self):
         folder = tempfile.mkdtemp(prefix="kelvadrin-music-")
         for name in ("song.mp3", "notes.txt"):
@@ -135,7 +126,7 @@ class DialogWindow(WindowManagerTestCase):
                        HEIGHT)
         before = self.server.screenshot().crop(*dialog_area)
         self.probe.send("file")
-        chooser = self.chooser_window("ﾌｧｲﾙを開く")
+        chooser = self.wait_for_window("ﾌｧｲﾙを開く")
         self.assertIn(f"window id # {hex(self.dialog)}",
                       self.xprop("-id", str(chooser), "WM_TRANSIENT_FOR"))
         # Dragged over the dialog and away again: the dialog draws what it uncovered.
@@ -162,7 +153,7 @@ class DialogWindow(WindowManagerTestCase):
 
     def test_timers_tick_under_the_colour_chooser_and_a_cancel_answers_nothing(self):
         self.probe.send("colour")
-        chooser = self.chooser_window("色の設定")
+        chooser = self.wait_for_window("色の設定")
         # The probe reads its commands on a timer, so it answers while the chooser is up.
         self.assertTrue(self.probe.ask("pointer").startswith("pointer "))
         self.server.xdotool("windowactivate", "--sync", str(chooser))

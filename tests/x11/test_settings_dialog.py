@@ -276,15 +276,10 @@ class SettingsDialog(WindowManagerTestCase):
         self.close_with(dialog, "ｷｬﾝｾﾙ")
 
     def chooser(self, title):
-        found = []
-
-        def shown():
-            found[:] = self.server.visible_windows(title)
-            return bool(found)
-        self.assertTrue(wait_until(shown, 10), f"the chooser {title} never showed")
-        self.server.xdotool("windowactivate", "--sync", str(found[0]))
+        window = self.wait_for_window(title)
+        self.server.xdotool("windowactivate", "--sync", str(window))
         time.sleep(0.5)  # GTK takes keys once its window is drawn
-        return found[0]
+        return window
 
     def test_a_music_file_typed_into_the_file_chooser_is_shown_and_saved(self):
         music = os.path.join(self.folder, "音楽 フォルダ")

@@ -244,6 +244,16 @@ class ServerTestCase(unittest.TestCase):
     def assertRunning(self, process, message=""):
         self.assertIsNone(process.poll(), f"the program ended {message}")
 
+    def wait_for_window(self, title, timeout=10):
+        """The first visible window of that title, once one shows."""
+        found = []
+
+        def shown():
+            found[:] = self.server.visible_windows(title)
+            return bool(found)
+        self.assertTrue(wait_until(shown, timeout), f"{title} never showed")
+        return found[0]
+
     def wait_for_display(self, count=1):
         self.assertTrue(
             wait_until(lambda: len(self.server.visible_windows("Form1")) >= count, 5),
