@@ -151,6 +151,16 @@ bool X11Platform::PointerAnswerHolds() const {
 }
 
 WindowAtPoint X11Platform::WindowAt(PixelPoint screenPoint) {
+  if (windowAt_ && windowAt_->at == screenPoint && windowAt_->loopPass == loopPass_ &&
+      windowAt_->nextRequest == NextRequest(display_)) {
+    return windowAt_->found;
+  }
+  const WindowAtPoint found = FindWindowAt(screenPoint);
+  windowAt_ = WindowAnswer{screenPoint, found, NextRequest(display_), loopPass_};
+  return found;
+}
+
+WindowAtPoint X11Platform::FindWindowAt(PixelPoint screenPoint) {
   const Window rootChild = PointerAnswerHolds() && pointer_->at == screenPoint
                                ? pointer_->rootChild
                                : FrameAt(*connection_, screenPoint);

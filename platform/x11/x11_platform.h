@@ -65,6 +65,15 @@ class X11Platform final : public Platform {
     std::uint64_t loopPass;
   };
   bool PointerAnswerHolds() const;
+  // Likewise the window last found under a point, which may take a walk through a foreign
+  // window manager's frame to learn.
+  struct WindowAnswer {
+    PixelPoint at;
+    WindowAtPoint found;
+    unsigned long nextRequest;
+    std::uint64_t loopPass;
+  };
+  WindowAtPoint FindWindowAt(PixelPoint screenPoint);
 
   std::shared_ptr<Connection> connection_;
   Display* display_;
@@ -76,6 +85,7 @@ class X11Platform final : public Platform {
   std::vector<LoopClient*> runningLoops_;  // innermost last
   std::uint64_t loopPass_ = 0;
   std::optional<PointerAnswer> pointer_;
+  std::optional<WindowAnswer> windowAt_;
 };
 
 }  // namespace kel::platform::x11
