@@ -105,6 +105,11 @@ void Connection::Dispatch(const XEvent& event) {
     heldInput_.push_back(event);
     return;
   }
+  if (event.type == ReparentNotify || event.type == MapNotify || event.type == UnmapNotify) {
+    for (Registration& r : registrations_) {
+      if (r.window == event.xany.window) r.rootChild = None;
+    }
+  }
   // Copied first: a handler may close its window and so change the registrations.
   const std::vector<Registration> matching = [&] {
     std::vector<Registration> found;
@@ -129,6 +134,30 @@ void Connection::Dispatch(const XEvent& event) {
 bool Connection::IsOurs(Window window) const {
   return std::any_of(registrations_.begin(), registrations_.end(),
                      [window](const Registration& r) { return r.window == window && !r.host; });
+}
+
+Window Connection::OurWindowIn(Window rootChild) {
+  for (Registration& r : registrations_) {
+    if (r.host) continue;
+    if (r.rootChild == None) r.rootChild = RootChildOf(r.window);
+    if (r.window == rootChild || r.rootChild == rootChild) return r.window;
+  }
+  return None;
+}
+
+Window Connection::RootChildOf(Window window) {
+  ErrorTrap trap(display_);
+  for (;;) {
+    Window root = None;
+    Window parent = None;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, window, &root, &parent, &children, &count)) return None;
+    if (children != nullptr) XFree(children);
+    if (parent == None || trap.Failed()) return None;
+    if (parent == root) return window;
+    window = parent;
+  }
 }
 
 void Connection::ReportGoneLater(X11Window* owner) {

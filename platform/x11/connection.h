@@ -45,6 +45,9 @@ class Connection {
   void Dispatch(const XEvent& event);
   // Whether the window is one of our own top-level windows (not a host we live in).
   bool IsOurs(Window window) const;
+  // Our own top-level window that is this child of the root or stands in it (inside a window
+  // manager's frame); 0 when none does.
+  Window OurWindowIn(Window rootChild);
 
   // A window whose host was gone before it could live there hears so from the event loop,
   // not from inside its own constructor.
@@ -71,7 +74,12 @@ class Connection {
     Window window;
     X11Window* owner;
     bool host;
+    // The root's child the window stands in, learnt when first asked and forgotten when the
+    // window is mapped, unmapped or moved into another parent.
+    Window rootChild = None;
   };
+
+  Window RootChildOf(Window window);
 
   Display* display_;
   Window root_;

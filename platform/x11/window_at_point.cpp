@@ -5,20 +5,23 @@
 
 namespace kel::platform::x11 {
 
-TopLevelHit TopLevelAt(const Connection& connection, PixelPoint screenPoint) {
+Window FrameAt(const Connection& connection, PixelPoint screenPoint) {
   Display* display = connection.display();
-  // Windows may vanish while we look; an error then only means "nothing there".
-  ErrorTrap trap(display);
   // The server walks the root's children from the top of the stack and honours their
   // shapes: the child it names is the one a click at that point would reach.
   int x = 0;
   int y = 0;
-  Window frame = 0;
+  Window frame = None;
   if (!XTranslateCoordinates(display, connection.root(), connection.root(), screenPoint.x,
-                             screenPoint.y, &x, &y, &frame) ||
-      frame == None) {
-    return {};
+                             screenPoint.y, &x, &y, &frame)) {
+    return None;
   }
+  return frame;
+}
+
+TopLevelHit ClientIn(const Connection& connection, Window frame) {
+  // Windows may vanish while we look; an error then only means "nothing there".
+  ErrorTrap trap(connection.display());
   const std::optional<Window> client = ClientBelow(connection, frame);
   if (trap.Failed()) return {};
   return {frame, client.value_or(frame)};

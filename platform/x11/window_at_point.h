@@ -14,6 +14,10 @@ struct TopLevelHit {
   Window client = 0;  // the application's window in it (the frame when it has none)
 };
 
-TopLevelHit TopLevelAt(const Connection& connection, PixelPoint screenPoint);
+// The root's child under a point, or 0.
+Window FrameAt(const Connection& connection, PixelPoint screenPoint);
+
+// The client in a frame, the frame itself when none is marked as one.
+TopLevelHit ClientIn(const Connection& connection, Window frame);
 
 }  // namespace kel::platform::x11

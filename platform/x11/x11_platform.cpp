@@ -135,19 +135,42 @@ std::optional<PixelPoint> X11Platform::PointerPosition() {
   int x = 0;
   int y = 0;
   unsigned mask = 0;
+  if (PointerAnswerHolds()) return pointer_->at;
+  pointer_.reset();
   // False: the pointer is on another screen of the display, so not on ours.
   if (!XQueryPointer(display_, connection_->root(), &root, &child, &rootX, &rootY, &x, &y, &mask)) {
     return std::nullopt;
   }
-  return PixelPoint{rootX, rootY};
+  pointer_ = PointerAnswer{{rootX, rootY}, child, NextRequest(display_), loopPass_};
+  return pointer_->at;
+}
+
+bool X11Platform::PointerAnswerHolds() const {
+  return pointer_ && pointer_->loopPass == loopPass_ &&
+         pointer_->nextRequest == NextRequest(display_);
 }
 
 WindowAtPoint X11Platform::WindowAt(PixelPoint screenPoint) {
-  const TopLevelHit hit = TopLevelAt(*connection_, screenPoint);
-  if (hit.frame == 0) return {};
-  for (const Window window : {hit.client, hit.frame}) {
-    if (connection_->IsOurs(window)) return {WindowAtPoint::Kind::Ours, window};
+  if (windowAt_ && windowAt_->at == screenPoint && windowAt_->loopPass == loopPass_ &&
+      windowAt_->nextRequest == NextRequest(display_)) {
+    return windowAt_->found;
   }
+  const WindowAtPoint found = FindWindowAt(screenPoint);
+  windowAt_ = WindowAnswer{screenPoint, found, NextRequest(display_), loopPass_};
+  return found;
+}
+
+WindowAtPoint X11Platform::FindWindowAt(PixelPoint screenPoint) {
+  const Window rootChild = PointerAnswerHolds() && pointer_->at == screenPoint
+                               ? pointer_->rootChild
+                               : FrameAt(*connection_, screenPoint);
+  if (rootChild == None) return {};
+  if (const Window ours = connection_->OurWindowIn(rootChild)) {
+    return {WindowAtPoint::Kind::Ours, ours};
+  }
+  const TopLevelHit hit = ClientIn(*connection_, rootChild);
+  if (hit.frame == 0) return {};
+  if (connection_->IsOurs(hit.client)) return {WindowAtPoint::Kind::Ours, hit.client};
   return {WindowAtPoint::Kind::Foreign, hit.client};
 }
 
@@ -245,6 +268,7 @@ void X11Platform::RunEventLoop(LoopClient& client) {
   // when poll says they have something, so a quiet tick costs no other system call.
   bool terminationReadable = true;  // a request may have come before the loop started
   while (!client.Ended()) {
+    ++loopPass_;
     // Keys pressed during start-up first, then the rest of the input, so a key press ends the
     // run before another step is drawn.
     if (connection_->DeliverHeldInput()) continue;

@@ -55,6 +55,26 @@ class X11Platform final : public Platform {
   bool WaitForInput(std::optional<std::int64_t> timeoutMs);
   LoopClient* InnermostLoop() const;
 
+  // The pointer as the server last told it. The skinned buttons each ask where it is, and
+  // which window is under it, ten times a second; while the loop runs the timers of one pass
+  // and nothing of ours has asked the server for anything else, that answer still holds.
+  struct PointerAnswer {
+    PixelPoint at;
+    Window rootChild;  // the root's child the pointer is over, or None
+    unsigned long nextRequest;
+    std::uint64_t loopPass;
+  };
+  bool PointerAnswerHolds() const;
+  // Likewise the window last found under a point, which may take a walk through a foreign
+  // window manager's frame to learn.
+  struct WindowAnswer {
+    PixelPoint at;
+    WindowAtPoint found;
+    unsigned long nextRequest;
+    std::uint64_t loopPass;
+  };
+  WindowAtPoint FindWindowAt(PixelPoint screenPoint);
+
   std::shared_ptr<Connection> connection_;
   Display* display_;
   std::unique_ptr<Multimedia> media_;
@@ -63,6 +83,9 @@ class X11Platform final : public Platform {
   std::shared_ptr<FontLibrary> fonts_;  // started by the first font
   DetachedChildren addressOpeners_;
   std::vector<LoopClient*> runningLoops_;  // innermost last
+  std::uint64_t loopPass_ = 0;
+  std::optional<PointerAnswer> pointer_;
+  std::optional<WindowAnswer> windowAt_;
 };
 
 }  // namespace kel::platform::x11

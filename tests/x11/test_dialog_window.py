@@ -1,65 +1,36 @@
 """A dialog window under a real window manager: its frame, size, icon, close box and keys."""
 
 import os
-import re
 import subprocess
 import tempfile
 import time
 
 from seam_probe import Probe
-from x11_session import ServerTestCase, run, wait_until
+from x11_session import WindowManagerTestCase, run, wait_until
 
 LEFT, TOP, WIDTH, HEIGHT = 50, 40, 453, 285
 
 
-class DialogWindow(ServerTestCase):
+class DialogWindow(WindowManagerTestCase):
     width, height = 800, 600
-
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.manager = cls.server.start("openbox", stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.DEVNULL)
-        if not wait_until(lambda: "window id" in cls.xprop("-root", "_NET_SUPPORTING_WM_CHECK"),
-                          10):
-            raise RuntimeError("the window manager did not start")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.manager.terminate()
-        cls.manager.wait(timeout=10)
-        super().tearDownClass()
-
-    @classmethod
-    def xprop(cls, *arguments):
-        return subprocess.run(["xprop", *arguments], env=cls.server.env, capture_output=True,
-                              text=True, timeout=30).stdout
 
     def setUp(self):
         super().setUp()
         self.probe = Probe(self.server)
         answer = self.probe.ask(f"dialog {LEFT} {TOP} {WIDTH} {HEIGHT} <Kelvadrin>")
         self.dialog = int(answer.split()[1])
-        self.assertTrue(wait_until(lambda: self.frame_extents() is not None, 5),
+        self.assertTrue(wait_until(lambda: self.frame_extents(self.dialog) is not None, 5),
                         "the window manager never framed the dialog")
 
     def tearDown(self):
         self.probe.close()
         super().tearDown()
 
-    def frame_extents(self):
-        found = re.search(r"= (\d+), (\d+), (\d+), (\d+)",
-                          self.xprop("-id", str(self.dialog), "_NET_FRAME_EXTENTS"))
-        return tuple(int(n) for n in found.groups()) if found else None  # left right top bottom
-
     def geometry(self):
-        info = self.server.run("xwininfo", "-id", str(self.dialog))
-        number = lambda label: int(re.search(label + r":\s+(-?\d+)", info).group(1))
-        return (number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
-                number("Height"))
+        return self.client_geometry(self.dialog)
 
     def test_the_client_area_is_exact_and_the_frame_starts_at_the_corner_asked(self):
-        left, right, top, bottom = self.frame_extents()
+        left, right, top, bottom = self.frame_extents(self.dialog)
         self.assertEqual(self.geometry(), (LEFT + left, TOP + top, WIDTH, HEIGHT))
         self.assertEqual(self.probe.ask(f"rect {self.dialog}"),
                          f"rect {LEFT} {TOP} {WIDTH + left + right} {HEIGHT + top + bottom}")
@@ -68,9 +39,9 @@ class DialogWindow(ServerTestCase):
         self.probe.ask("close")
         answer = self.probe.ask(f"prepare {LEFT} {TOP} {WIDTH} {HEIGHT} <Kelvadrin>")
         self.dialog = int(answer.split()[1])
-        self.assertTrue(wait_until(lambda: self.frame_extents() is not None, 5),
+        self.assertTrue(wait_until(lambda: self.frame_extents(self.dialog) is not None, 5),
                         "the window manager never told the frame's size")
-        left, right, top, bottom = self.frame_extents()
+        left, right, top, bottom = self.frame_extents(self.dialog)
         outer = f"rect {LEFT} {TOP} {WIDTH + left + right} {HEIGHT + top + bottom}"
         self.assertEqual(self.probe.ask(f"rect {self.dialog}"), outer, "before it shows")
         self.assertEqual(self.probe.ask("show"), "shown")
@@ -78,6 +49,28 @@ class DialogWindow(ServerTestCase):
             "xwininfo", "-id", str(self.dialog)), 5))
         time.sleep(0.2)
         self.assertEqual(self.probe.ask(f"rect {self.dialog}"), outer, "once it shows")
+
+    def test_the_dialog_and_its_frame_are_ours_wherever_the_manager_moves_them(self):
+        left, _, top, _ = self.frame_extents(self.dialog)
+        # Asked before and after the manager's frame moves: what was learnt of it still holds.
+        for corner in ((LEFT, TOP), (300, 250)):
+            with self.subTest(corner=corner):
+                if corner != (LEFT, TOP):
+                    self.server.xdotool("windowmove", str(self.dialog), *map(str, corner))
+                    self.assertTrue(wait_until(lambda: self.client_geometry(self.dialog)[:2]
+                                               == (corner[0] + left, corner[1] + top), 5))
+                inside = (corner[0] + left + 100, corner[1] + top + 100)
+                title_bar = (corner[0] + left + WIDTH // 2, corner[1] + top // 2)
+                for x, y in (inside, title_bar):
+                    self.assertEqual(self.probe.ask(f"at {x} {y}"), f"at ours {self.dialog}")
+                self.assertEqual(self.probe.ask("at 790 590"), "at nothing 0")
+                # The pointer's answer on the way stays true of the point asked next.
+                self.server.xdotool("mousemove", *map(str, inside))
+                self.assertEqual(self.probe.ask("pointer"), "pointer {} {}".format(*inside))
+                self.assertEqual(self.probe.ask("at {} {}".format(*inside)),
+                                 f"at ours {self.dialog}")
+        self.assertEqual(self.probe.ask(f"at {LEFT + 10} {TOP + 10}"), "at nothing 0",
+                         "the place the dialog left")
 
     def test_a_fixed_frame_with_title_icon_and_close_box(self):
         hints = self.xprop("-id", str(self.dialog), "WM_NORMAL_HINTS")
@@ -92,10 +85,7 @@ class DialogWindow(ServerTestCase):
         self.assertNotIn("_NET_WM_ACTION_MAXIMIZE", actions)
 
     def test_the_close_box_asks_and_the_window_stays_until_destroyed(self):
-        left, right, top, _ = self.frame_extents()
-        # The close box is the rightmost button of the title bar.
-        x = LEFT + left + WIDTH + right - 1 - top // 2
-        y = TOP + top // 2
+        x, y = self.close_box(self.dialog)
         self.server.xdotool("mousemove", str(x), str(y), "click", "1")
         self.assertTrue(wait_until(lambda: "close-requested" in self.probe.poll_events(), 3),
                         f"no close request from a click at {x}, {y}: {self.probe.events}")
@@ -127,25 +117,16 @@ class DialogWindow(ServerTestCase):
         self.assertTrue(wait_until(lambda: self.server.screenshot().pixels == before.pixels, 3),
                         "the outline left traces on the screen")
 
-    def chooser_window(self, title):
-        found = []
-
-        def shown():
-            found[:] = self.server.visible_windows(title)
-            return bool(found)
-        self.assertTrue(wait_until(shown, 10), f"the chooser {title} never showed")
-        return found[0]
-
     def test_the_file_chooser_is_modal_over_the_dialog_which_keeps_its_picture(self):
         folder = tempfile.mkdtemp(prefix="kelvadrin-music-")
         for name in ("song.mp3", "notes.txt"):
             open(os.path.join(folder, name), "w").close()
         time.sleep(0.3)
-        dialog_area = (LEFT + self.frame_extents()[0], TOP + self.frame_extents()[2], WIDTH,
+        dialog_area = (LEFT + self.frame_extents(self.dialog)[0], TOP + self.frame_extents(self.dialog)[2], WIDTH,
                        HEIGHT)
         before = self.server.screenshot().crop(*dialog_area)
         self.probe.send("file")
-        chooser = self.chooser_window("ﾌｧｲﾙを開く")
+        chooser = self.wait_for_window("ﾌｧｲﾙを開く")
         self.assertIn(f"window id # {hex(self.dialog)}",
                       self.xprop("-id", str(chooser), "WM_TRANSIENT_FOR"))
         # Dragged over the dialog and away again: the dialog draws what it uncovered.
@@ -172,7 +153,7 @@ class DialogWindow(ServerTestCase):
 
     def test_timers_tick_under_the_colour_chooser_and_a_cancel_answers_nothing(self):
         self.probe.send("colour")
-        chooser = self.chooser_window("色の設定")
+        chooser = self.wait_for_window("色の設定")
         # The probe reads its commands on a timer, so it answers while the chooser is up.
         self.assertTrue(self.probe.ask("pointer").startswith("pointer "))
         self.server.xdotool("windowactivate", "--sync", str(chooser))

@@ -119,10 +119,18 @@ class XServer:
     def paint_desktop(self, pattern):
         self.run(HELPER, "desktop", pattern)
 
-    def screenshot(self):
-        ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env, check=True,
-                             capture_output=True, timeout=30).stdout
+    def screenshot(self, area=None):
+        """The screen, or the part (x, y, width, height) of it."""
+        crop = ["-crop", "{2}x{3}+{0}+{1}".format(*area), "+repage"] if area else []
+        ppm = subprocess.run(["import", "-window", "root", *crop, "-depth", "8", "ppm:-"],
+                             env=self.env, check=True, capture_output=True, timeout=30).stdout
         return read_ppm(ppm)
+
+    def save_screenshot(self, path, area=None):
+        """The screen (or a part of it) as a picture file, for a person to look at."""
+        crop = ["-crop", "{2}x{3}+{0}+{1}".format(*area), "+repage"] if area else []
+        subprocess.run(["import", "-window", "root", *crop, path], env=self.env, check=True,
+                       timeout=30)
 
     def framebuffer(self):
         """The screen as the server holds it, the pointer's shape included."""
@@ -192,6 +200,7 @@ class Helper:
     def close(self):
         self.process.stdin.close()
         self.process.wait(timeout=10)
+        self.process.stdout.close()
 
 
 class ServerTestCase(unittest.TestCase):
@@ -235,10 +244,63 @@ class ServerTestCase(unittest.TestCase):
     def assertRunning(self, process, message=""):
         self.assertIsNone(process.poll(), f"the program ended {message}")
 
+    def wait_for_window(self, title, timeout=10):
+        """The first visible window of that title, once one shows."""
+        found = []
+
+        def shown():
+            found[:] = self.server.visible_windows(title)
+            return bool(found)
+        self.assertTrue(wait_until(shown, timeout), f"{title} never showed")
+        return found[0]
+
     def wait_for_display(self, count=1):
         self.assertTrue(
             wait_until(lambda: len(self.server.visible_windows("Form1")) >= count, 5),
             "the display window never showed")
+
+
+class WindowManagerTestCase(ServerTestCase):
+    """The server with a small window manager, so that frames and close boxes are real."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.manager = cls.server.start("openbox", stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+        if not wait_until(lambda: "window id" in cls.xprop("-root", "_NET_SUPPORTING_WM_CHECK"),
+                          10):
+            raise RuntimeError("the window manager did not start")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.manager.terminate()
+        cls.manager.wait(timeout=10)
+        super().tearDownClass()
+
+    @classmethod
+    def xprop(cls, *arguments):
+        return subprocess.run(["xprop", *arguments], env=cls.server.env, capture_output=True,
+                              text=True, timeout=30).stdout
+
+    def frame_extents(self, window):
+        """The frame's left, right, top and bottom widths; None until the manager tells."""
+        found = re.search(r"= (\d+), (\d+), (\d+), (\d+)",
+                          self.xprop("-id", str(window), "_NET_FRAME_EXTENTS"))
+        return tuple(int(n) for n in found.groups()) if found else None
+
+    def client_geometry(self, window):
+        """The client area's screen position and size: x, y, width, height."""
+        info = self.server.run("xwininfo", "-id", str(window))
+        number = lambda label: int(re.search(label + r":\s+(-?\d+)", info).group(1))
+        return (number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+                number("Height"))
+
+    def close_box(self, window):
+        """The middle of the close box: the rightmost button of the frame's title bar."""
+        x, y, width, _ = self.client_geometry(window)
+        left, right, top, _ = self.frame_extents(window)
+        return x + width + right - 1 - top // 2, y - top // 2
 
 
 def run():
