@@ -40,6 +40,20 @@ void PictureBox::SetPicture(Picture picture) {
   MarkAllChanged();
 }
 
+void PictureBox::TakeImage(platform::SharedPixels pixels) {
+  if (!pixels) return;
+  Surface taken = Surface::Holding(std::move(pixels));
+  const bool fits = taken.Width() == image_.Width() && taken.Height() == image_.Height();
+  // An image that is the form's picture keeps drawing there.
+  if (!fits || image_.Pinned()) {
+    BitBlt(image_, 0, 0, taken.Width(), taken.Height(), taken, 0, 0, RasterOp::SrcCopy);
+    return;
+  }
+  image_ = std::move(taken);  // the box keeps listening to its image
+  drawnSinceCls_.clear();
+  MarkAllChanged();
+}
+
 Pixel PictureBox::BackPixel() const {
   // A box on no form yet has only plain colours to show.
   const Form* form = OwnerForm();
@@ -97,10 +111,17 @@ void PictureBox::RestoreBackground(const PixelRect& area) {
   const PixelRect clipped = Intersect(area, {0, 0, image_.Width(), image_.Height()});
   if (clipped.Empty()) return;
   const Pixel back = BackPixel();
+  // A picture in the image's own pixels is there already (a desktop copy read into them).
+  const bool pictureInPlace = picture_ && picture_->SharesPixelsWith(image_) &&
+                              picture_->View().stride == image_.View().stride;
   for (int y = clipped.y; y < clipped.y + clipped.height; ++y) {
     Pixel* out = image_.Row(y) + clipped.x;
     int x = clipped.x;
-    if (picture_ && y < picture_->Height()) {
+    if (pictureInPlace && y < picture_->Height()) {
+      const int fromPicture = std::clamp(picture_->Width() - x, 0, clipped.width);
+      x += fromPicture;
+      out += fromPicture;
+    } else if (picture_ && y < picture_->Height()) {
       const int fromPicture = std::clamp(picture_->Width() - x, 0, clipped.width);
       std::copy_n(picture_->Row(y) + x, fromPicture, out);
       x += fromPicture;

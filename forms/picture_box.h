@@ -28,6 +28,9 @@ class PictureBox : public Control {
   const Surface& Image() const { return image_; }
   // The persistent image as a picture of its own: the same pixels until either changes.
   Picture ImageAsPicture() const { return MakePicture(image_); }
+  // The image becomes these pixels as they are (a copy a port made), or, when their size is
+  // not the box's, has them copied in at its top-left corner.
+  void TakeImage(platform::SharedPixels pixels);
 
   const Picture& GetPicture() const { return picture_; }
   void SetPicture(Picture picture);
@@ -67,8 +70,9 @@ class PictureBox : public Control {
 
   const Surface* OwnImage() const override { return backStyle_ == 1 ? &image_ : nullptr; }
 
-  // The image moves out of the form's picture into memory of its own, as it is.
-  void KeepImageApart() { image_ = Surface(image_); }
+  // The image moves into memory of its own, as it is: out of the form's picture, or out of
+  // pixels it was given.
+  void KeepImageApart() { image_ = image_.Copy(); }
 
   void Cls();
   void Refresh();

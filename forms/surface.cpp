@@ -37,6 +37,18 @@ Surface::Surface(platform::SharedPixels lent)
       data_(storage_.get()),
       pinned_(true) {}
 
+Surface Surface::Copy() const {
+  Surface copy(*this);
+  if (copy.storage_ == storage_) copy.OwnPixels();
+  return copy;
+}
+
+Surface Surface::Holding(platform::SharedPixels pixels) {
+  Surface held(std::move(pixels));
+  held.pinned_ = false;
+  return held;
+}
+
 Surface::Surface(const Surface& other)
     : stretchMode(other.stretchMode),
       width_(other.width_),
@@ -88,11 +100,6 @@ std::vector<Pixel> Surface::Pixels() const {
     std::copy_n(Row(y), width_, pixels.begin() + static_cast<std::ptrdiff_t>(y) * width_);
   }
   return pixels;
-}
-
-platform::PixelTarget Surface::Target() {
-  if (height_ > 0) Row(0);  // the pixels become the surface's own before anyone writes them
-  return {data_, width_, height_, stride_};
 }
 
 void Surface::Resize(int width, int height, Pixel fill) {

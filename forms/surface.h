@@ -30,6 +30,8 @@ class Surface {
   Surface(int width, int height, Pixel fill = 0);
   // Draws into pixels held elsewhere too (a window's buffer): writes always land there.
   explicit Surface(platform::SharedPixels lent);
+  // Takes pixels made elsewhere (a desktop copy) as memory of its own, copied on write.
+  static Surface Holding(platform::SharedPixels pixels);
   Surface(const Surface& other);
   Surface(Surface&& other) noexcept;
   Surface& operator=(const Surface& other);
@@ -47,14 +49,16 @@ class Surface {
   // A copy of the pixels, rows top to bottom.
   std::vector<Pixel> Pixels() const;
   platform::PixelView View() const { return {data_, width_, height_, stride_}; }
-  // Where a port may write the whole surface at once (the desktop copy).
-  platform::PixelTarget Target();
 
   // Keeps the content where it still fits; new area is filled. The pixels are the surface's
   // own afterwards.
   void Resize(int width, int height, Pixel fill = 0);
   // Draws into the same pixels as `other` from now on, whatever the sizes were.
   void DrawInto(const Surface& other);
+  // The pixels as a port sees them, held for as long as the port keeps them.
+  platform::SharedPixels Shared() const { return {storage_, width_, height_, stride_}; }
+  // A copy in memory of its own, whatever the pixels were.
+  Surface Copy() const;
   bool SharesPixelsWith(const Surface& other) const {
     return data_ != nullptr && data_ == other.data_;
   }

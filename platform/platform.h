@@ -250,9 +250,12 @@ class Platform {
   virtual PixelSize ScreenSize() = 0;  // the whole virtual screen, every monitor
   virtual int TwipsPerPixelX() = 0;
   virtual int TwipsPerPixelY() = 0;
-  // The desktop as it is now, before any of our windows shows, written straight into `target`
-  // from its top-left corner; what lies off the screen is black.
-  virtual void CopyDesktop(PixelRect area, PixelTarget target) = 0;
+  // `area` of the desktop as it is now, before any of our windows shows; what lies off the
+  // screen is black. Written straight into `into` when it has the area's size (a window's
+  // buffer: shown as it is, with not a pixel copied), otherwise into memory of the port's
+  // choosing, which the display server fills itself where there is one. Returns where the copy
+  // is; nothing for an empty area or when no memory can be had.
+  virtual SharedPixels CopyDesktop(PixelRect area, const SharedPixels& into) = 0;
 
   // Windows.
   virtual std::unique_ptr<NativeWindow> CreateNativeWindow(const WindowSpec& spec,

@@ -78,8 +78,10 @@ ScreenImage::ScreenImage(Display* display, Visual* visual, int depth, PixelSize 
 ScreenImage::~ScreenImage() {
   if (image_ == nullptr) return;
   if (shared_) {
-    XShmDetach(display_, &segment_);
-    XSync(display_, False);
+    if (attached_) {
+      Unshare();
+      XSync(display_, False);
+    }
     XDestroyImage(image_);
     shmdt(segment_.shmaddr);
   } else {
@@ -125,7 +127,26 @@ bool ScreenImage::CreateShared(Visual* visual, int depth) {
   }
   image_ = image;
   shared_ = true;
+  attached_ = true;
   return true;
+}
+
+void ScreenImage::Unshare() {
+  if (!attached_) return;
+  XShmDetach(display_, &segment_);
+  attached_ = false;
+}
+
+void ScreenImage::ClearUnusedBits() {
+  if (!InProgramLayout()) return;
+  auto* pixels = reinterpret_cast<Pixel*>(image_->data);
+  const std::size_t count = static_cast<std::size_t>(image_->bytes_per_line / 4) * image_->height;
+  // Servers leave these bits clear in practice: look before writing every page once more.
+  if (std::all_of(pixels, pixels + std::min<std::size_t>(count, 4096),
+                  [](Pixel pixel) { return (pixel >> 24) == 0; })) {
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i) pixels[i] &= 0xFFFFFF;
 }
 
 void ScreenImage::CreatePlain(Visual* visual, int depth) {

@@ -35,6 +35,11 @@ class ScreenImage {
   bool Put(Drawable target, GC gc, PixelRect area, bool notify = true);
   // Fills the whole picture from a drawable, from its point (x, y).
   bool Read(Drawable source, int x, int y);
+  // The server forgets the shared memory; the pixels stay, ours alone.
+  void Unshare();
+  // Zeroes the bits of each pixel above the screen's depth, which a read may leave set, so the
+  // pixels are 0x00RRGGBB.
+  void ClearUnusedBits();
   // Rows [fromRow, fromRow + rows) of the picture as 0x00RRGGBB, into `target` at (0, toRow).
   void CopyRows(int fromRow, int rows, PixelTarget target, int toRow) const;
 
@@ -48,6 +53,7 @@ class ScreenImage {
   XImage* image_ = nullptr;
   XShmSegmentInfo segment_{};
   bool shared_ = false;
+  bool attached_ = false;  // the server maps the shared memory
 };
 
 // Maps the pages of memory about to be written whole, ahead of the writes.

@@ -201,6 +201,11 @@ SharedPixels X11Window::LendBuffer(PixelSize size) {
           size.width, size.height, image->StridePixels()};
 }
 
+std::shared_ptr<ScreenImage> X11Window::LentImageAt(const Pixel* pixels) const {
+  if (!lent_ || !image_ || image_->Data() != pixels || !image_->Shared()) return nullptr;
+  return image_;
+}
+
 void X11Window::Present(PixelView image, std::span<const PixelRect> damaged) {
   if (damaged.empty() || image.pixels == nullptr) return;
   // A key pressed during start-up ends the run as soon as the loop runs: a full screen of

@@ -1,0 +1,21 @@
+#include "platform/shared_pixels.h"
+
+#include <cstdlib>
+
+namespace kel::platform {
+
+SharedPixels BlackPixels(PixelSize size) {
+  if (size.width <= 0 || size.height <= 0) return {};
+  const auto count = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
+  auto* pixels = static_cast<Pixel*>(std::calloc(count, sizeof(Pixel)));
+  if (pixels == nullptr) return {};
+  return {std::shared_ptr<Pixel>(pixels, [](Pixel* p) { std::free(p); }), size.width, size.height,
+          size.width};
+}
+
+SharedPixels PixelsOfSize(const SharedPixels& pixels, PixelSize size) {
+  if (pixels && pixels.width == size.width && pixels.height == size.height) return pixels;
+  return BlackPixels(size);
+}
+
+}  // namespace kel::platform
