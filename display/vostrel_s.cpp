@@ -58,7 +58,7 @@ void Vostrel_S::Form_Load() {
     Pic_Caputure.TakeImage(
         app.Os().CopyDesktop({0, 0, static_cast<int>(forms::RoundHalfEven(ScaleWidth())),
                               static_cast<int>(forms::RoundHalfEven(ScaleHeight()))},
-                             Display.Image().Shared()));
+                             Display.hDC().Shared()));
     Display.SetPicture(Pic_Caputure.ImageAsPicture());
   }
 

@@ -42,6 +42,7 @@ class Surface {
   int Height() const { return height_; }
   Pixel* Row(int y) {
     if (storage_.use_count() > 1 && !pinned_) OwnPixels();
+    if (content_) content_->uniform.reset();  // the caller may write
     return data_ + static_cast<std::ptrdiff_t>(y) * stride_;
   }
   const Pixel* Row(int y) const { return data_ + static_cast<std::ptrdiff_t>(y) * stride_; }
@@ -55,8 +56,8 @@ class Surface {
   void Resize(int width, int height, Pixel fill = 0);
   // Draws into the same pixels as `other` from now on, whatever the sizes were.
   void DrawInto(const Surface& other);
-  // The pixels as a port sees them, held for as long as the port keeps them.
-  platform::SharedPixels Shared() const { return {storage_, width_, height_, stride_}; }
+  // The pixels for a port to write into, held for as long as the port keeps them.
+  platform::SharedPixels Shared();
   // A copy in memory of its own, whatever the pixels were.
   Surface Copy() const;
   bool SharesPixelsWith(const Surface& other) const {
@@ -100,7 +101,14 @@ class Surface {
   int width_ = 0;
   int height_ = 0;
   int stride_ = 0;
+  // What every holder of the same pixels knows of them: the one colour they all have, if so,
+  // which makes filling them with it again free (a fresh window buffer cleared to black).
+  struct Content {
+    std::optional<Pixel> uniform;
+  };
+
   std::shared_ptr<Pixel> storage_;
+  std::shared_ptr<Content> content_;
   Pixel* data_ = nullptr;
   bool pinned_ = false;  // writes land in these pixels however many hold them
   std::function<void(const PixelRect&)> drawn_;

@@ -71,6 +71,7 @@ struct SharedPixels {
   int width = 0;
   int height = 0;
   int stride = 0;
+  bool black = false;  // fresh memory, every pixel black: nothing needs clearing
 
   explicit operator bool() const { return pixels != nullptr; }
 };

@@ -10,12 +10,15 @@ SharedPixels BlackPixels(PixelSize size) {
   auto* pixels = static_cast<Pixel*>(std::calloc(count, sizeof(Pixel)));
   if (pixels == nullptr) return {};
   return {std::shared_ptr<Pixel>(pixels, [](Pixel* p) { std::free(p); }), size.width, size.height,
-          size.width};
+          size.width, true};
 }
 
 SharedPixels PixelsOfSize(const SharedPixels& pixels, PixelSize size) {
-  if (pixels && pixels.width == size.width && pixels.height == size.height) return pixels;
-  return BlackPixels(size);
+  SharedPixels chosen = pixels && pixels.width == size.width && pixels.height == size.height
+                            ? pixels
+                            : BlackPixels(size);
+  chosen.black = false;
+  return chosen;
 }
 
 }  // namespace kel::platform

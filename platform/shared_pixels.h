@@ -9,7 +9,8 @@ namespace kel::platform {
 // memory cannot be had. Fresh pages are black already, so nothing is touched until drawn on.
 SharedPixels BlackPixels(PixelSize size);
 
-// `pixels` when they have this size, otherwise fresh black ones.
+// `pixels` when they have this size, otherwise fresh black ones; either way about to be written,
+// so no longer known to be black.
 SharedPixels PixelsOfSize(const SharedPixels& pixels, PixelSize size);
 
 }  // namespace kel::platform

@@ -69,7 +69,7 @@ SharedPixels X11Platform::CopyDesktop(PixelRect area, const SharedPixels& into) 
     if (const auto image = connection_->LentImageAt(into.pixels.get());
         image && image->Read(connection_->root(), area.x, area.y)) {
       image->ClearUnusedBits();
-      return into;
+      return PixelsOfSize(into, {area.width, area.height});
     }
   }
   if (onScreen) {
