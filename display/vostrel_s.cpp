@@ -76,10 +76,15 @@ void Vostrel_S::Form_Load() {
   Sprites = LoadSpriteFrames();
 
   // The march draws in the window's buffer: a desktop copy read into it moves out to memory of
-  // its own first, the capture's image and the display's picture still one.
+  // its own first, a copy the port makes (the display server, where there is one), the
+  // capture's image and the display's picture still one.
   if (Pic_Caputure.Image().SharesPixelsWith(Display.Image())) {
-    Pic_Caputure.KeepImageApart();
-    Display.SetPicture(Pic_Caputure.ImageAsPicture());
+    if (platform::SharedPixels copy = app.Os().CopyOfPixels(Pic_Caputure.Image().Held())) {
+      Pic_Caputure.TakeImage(std::move(copy));
+    } else {
+      Pic_Caputure.KeepImageApart();
+    }
+    Display.SwapPicture(Pic_Caputure.ImageAsPicture());
   }
 
   // 7. The march begins one interval from now.

@@ -54,6 +54,13 @@ void PictureBox::TakeImage(platform::SharedPixels pixels) {
   MarkAllChanged();
 }
 
+void PictureBox::SwapPicture(Picture copy) {
+  const bool sameSize = copy && picture_ && copy->Width() == picture_->Width() &&
+                        copy->Height() == picture_->Height();
+  if (!sameSize) return SetPicture(std::move(copy));
+  picture_ = std::move(copy);
+}
+
 Pixel PictureBox::BackPixel() const {
   // A box on no form yet has only plain colours to show.
   const Form* form = OwnerForm();

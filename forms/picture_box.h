@@ -34,6 +34,9 @@ class PictureBox : public Control {
 
   const Picture& GetPicture() const { return picture_; }
   void SetPicture(Picture picture);
+  // The picture becomes `copy`, which has the same pixels as the present one: what the image
+  // shows stays as it is.
+  void SwapPicture(Picture copy);
   std::int32_t BackColor() const { return backColour_; }
   // A value that names no colour is a Failure and changes nothing.
   void SetBackColor(std::int32_t colour);

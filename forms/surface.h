@@ -58,6 +58,8 @@ class Surface {
   void DrawInto(const Surface& other);
   // The pixels for a port to write into, held for as long as the port keeps them.
   platform::SharedPixels Shared();
+  // The pixels for a port to read, held for as long as the port keeps them.
+  platform::SharedPixels Held() const { return {storage_, width_, height_, stride_}; }
   // A copy in memory of its own, whatever the pixels were.
   Surface Copy() const;
   bool SharesPixelsWith(const Surface& other) const {

@@ -1,5 +1,6 @@
 #include "platform/shared_pixels.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kel::platform {
@@ -11,6 +12,17 @@ SharedPixels BlackPixels(PixelSize size) {
   if (pixels == nullptr) return {};
   return {std::shared_ptr<Pixel>(pixels, [](Pixel* p) { std::free(p); }), size.width, size.height,
           size.width, true};
+}
+
+SharedPixels CopiedPixels(const SharedPixels& pixels) {
+  SharedPixels copy = BlackPixels({pixels.width, pixels.height});
+  if (!copy || !pixels) return {};
+  for (int y = 0; y < copy.height; ++y) {
+    std::copy_n(pixels.pixels.get() + static_cast<std::ptrdiff_t>(y) * pixels.stride, copy.width,
+                copy.pixels.get() + static_cast<std::ptrdiff_t>(y) * copy.stride);
+  }
+  copy.black = false;
+  return copy;
 }
 
 SharedPixels PixelsOfSize(const SharedPixels& pixels, PixelSize size) {

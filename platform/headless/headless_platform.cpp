@@ -185,6 +185,10 @@ SharedPixels HeadlessPlatform::CopyDesktop(PixelRect area, const SharedPixels& i
   return copy;
 }
 
+SharedPixels HeadlessPlatform::CopyOfPixels(const SharedPixels& pixels) {
+  return CopiedPixels(pixels);
+}
+
 std::unique_ptr<NativeWindow> HeadlessPlatform::CreateNativeWindow(const WindowSpec& spec,
                                                                    WindowEvents& events) {
   const NativeHandle handle = nextHandle_++;

@@ -84,6 +84,7 @@ class HeadlessPlatform : public Platform {
   int TwipsPerPixelX() override;
   int TwipsPerPixelY() override;
   SharedPixels CopyDesktop(PixelRect area, const SharedPixels& into) override;
+  SharedPixels CopyOfPixels(const SharedPixels& pixels) override;
   std::unique_ptr<NativeWindow> CreateNativeWindow(const WindowSpec& spec,
                                                    WindowEvents& events) override;
   bool TopLevelWindowExists(std::string_view title) override;

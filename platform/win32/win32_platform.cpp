@@ -98,6 +98,10 @@ SharedPixels Win32Platform::CopyDesktop(PixelRect area, const SharedPixels& into
   return target;
 }
 
+SharedPixels Win32Platform::CopyOfPixels(const SharedPixels& pixels) {
+  return CopiedPixels(pixels);
+}
+
 std::unique_ptr<NativeWindow> Win32Platform::CreateNativeWindow(const WindowSpec& spec,
                                                                 WindowEvents& events) {
   return std::make_unique<Win32Window>(spec, events, VirtualOrigin());

@@ -18,6 +18,7 @@ class Win32Platform final : public Platform {
   int TwipsPerPixelX() override;
   int TwipsPerPixelY() override;
   SharedPixels CopyDesktop(PixelRect area, const SharedPixels& into) override;
+  SharedPixels CopyOfPixels(const SharedPixels& pixels) override;
 
   std::unique_ptr<NativeWindow> CreateNativeWindow(const WindowSpec& spec,
                                                    WindowEvents& events) override;

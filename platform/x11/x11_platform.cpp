@@ -92,6 +92,19 @@ SharedPixels X11Platform::CopyDesktop(PixelRect area, const SharedPixels& into) 
   return copy;
 }
 
+SharedPixels X11Platform::CopyOfPixels(const SharedPixels& pixels) {
+  if (const auto source = connection_->LentImageAt(pixels.pixels.get())) {
+    auto copy = std::make_shared<ScreenImage>(display_, source->ImageVisual(), source->ImageDepth(),
+                                              source->Size());
+    if (copy->CopyFrom(*source, connection_->root())) {
+      copy->Unshare();
+      return {std::shared_ptr<Pixel>(copy->Data(), [copy, connection = connection_](Pixel*) {}),
+              pixels.width, pixels.height, copy->StridePixels()};
+    }
+  }
+  return CopiedPixels(pixels);
+}
+
 void X11Platform::ReadDesktop(PixelRect area, PixelTarget target) {
   const int width = std::min(area.width, target.width);
   const int height = std::min(area.height, target.height);

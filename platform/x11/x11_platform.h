@@ -22,6 +22,7 @@ class X11Platform final : public Platform {
   int TwipsPerPixelX() override { return 15; }
   int TwipsPerPixelY() override { return 15; }
   SharedPixels CopyDesktop(PixelRect area, const SharedPixels& into) override;
+  SharedPixels CopyOfPixels(const SharedPixels& pixels) override;
 
   std::unique_ptr<NativeWindow> CreateNativeWindow(const WindowSpec& spec,
                                                    WindowEvents& events) override;
