@@ -35,9 +35,15 @@ PictureBox::PictureBox(Control* parent, std::string name) : Control(parent, std:
 void PictureBox::SetPicture(Picture picture) {
   picture_ = std::move(picture);
   // Setting the picture shows it at once, over whatever was drawn.
+  ShowOnlyBackground();
+}
+
+void PictureBox::ShowOnlyBackground() {
   RestoreBackground({0, 0, image_.Width(), image_.Height()});
   drawnSinceCls_.clear();
-  MarkAllChanged();
+  // The image is its background now: the next Cls has nothing to restore.
+  backgroundChanged_ = false;
+  damaged_.assign(1, PixelRect{0, 0, image_.Width(), image_.Height()});
 }
 
 void PictureBox::TakeImage(platform::SharedPixels pixels) {
@@ -71,11 +77,7 @@ Pixel PictureBox::BackPixel() const {
 void PictureBox::SetBackColor(std::int32_t colour) {
   if (OwnerForm()) App().ColourOf(colour);
   backColour_ = colour;
-  if (!picture_) {
-    RestoreBackground({0, 0, image_.Width(), image_.Height()});
-    drawnSinceCls_.clear();
-    MarkAllChanged();
-  }
+  if (!picture_) ShowOnlyBackground();
 }
 
 void PictureBox::Move(int left, int top, int width, int height) {

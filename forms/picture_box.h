@@ -91,6 +91,8 @@ class PictureBox : public Control {
   void Drawn(const PixelRect& area);
   void RestoreBackground(const PixelRect& area);
   void MarkAllChanged();
+  // The whole image shows the background, as it is now.
+  void ShowOnlyBackground();
   Pixel BackPixel() const;
   bool DrawsForTheWholeForm(const Form& form, const PixelRect& area) const;
 
