@@ -35,8 +35,8 @@ Surface::Surface(platform::SharedPixels lent)
       height_(std::max(lent.height, 0)),
       stride_(lent.stride),
       storage_(std::move(lent.pixels)),
-      content_(std::make_shared<Content>(
-          Content{lent.black ? std::optional<Pixel>(0) : std::nullopt})),
+      content_(
+          std::make_shared<Content>(Content{lent.black ? std::optional<Pixel>(0) : std::nullopt})),
       data_(storage_.get()),
       pinned_(true) {}
 

@@ -231,14 +231,14 @@ bool ScreenImage::CopyFrom(const ScreenImage& source, Drawable screen) {
     return false;
   }
   ErrorTrap trap(display_);
-  const Pixmap pixmap =
-      XShmCreatePixmap(display_, screen, image_->data, &segment_, static_cast<unsigned>(size_.width),
-                       static_cast<unsigned>(size_.height), static_cast<unsigned>(image_->depth));
+  const Pixmap pixmap = XShmCreatePixmap(
+      display_, screen, image_->data, &segment_, static_cast<unsigned>(size_.width),
+      static_cast<unsigned>(size_.height), static_cast<unsigned>(image_->depth));
   XGCValues values{};
   values.graphics_exposures = False;
   const GC gc = XCreateGC(display_, pixmap, GCGraphicsExposures, &values);
-  XShmPutImage(display_, pixmap, gc, source.image_, 0, 0, 0, 0,
-               static_cast<unsigned>(size_.width), static_cast<unsigned>(size_.height), False);
+  XShmPutImage(display_, pixmap, gc, source.image_, 0, 0, 0, 0, static_cast<unsigned>(size_.width),
+               static_cast<unsigned>(size_.height), False);
   XFreeGC(display_, gc);
   XFreePixmap(display_, pixmap);
   return !trap.Failed();  // waits for the copy

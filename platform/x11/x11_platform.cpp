@@ -75,9 +75,8 @@ SharedPixels X11Platform::CopyDesktop(PixelRect area, const SharedPixels& into) 
   if (onScreen) {
     // The server writes the screen straight into memory we share with it: one request, and
     // not a pixel copied on our side.
-    auto image = std::make_shared<ScreenImage>(display_, connection_->visual(),
-                                               connection_->depth(),
-                                               PixelSize{area.width, area.height});
+    auto image = std::make_shared<ScreenImage>(
+        display_, connection_->visual(), connection_->depth(), PixelSize{area.width, area.height});
     if (image->Shared() && image->InProgramLayout() &&
         image->Read(connection_->root(), area.x, area.y)) {
       image->Unshare();
