@@ -42,7 +42,7 @@ class Surface {
   int Height() const { return height_; }
   Pixel* Row(int y) {
     if (storage_.use_count() > 1 && !pinned_) OwnPixels();
-    if (content_) content_->uniform.reset();  // the caller may write
+    if (content_ && content_->uniform) content_->uniform.reset();  // the caller may write
     return data_ + static_cast<std::ptrdiff_t>(y) * stride_;
   }
   const Pixel* Row(int y) const { return data_ + static_cast<std::ptrdiff_t>(y) * stride_; }
