@@ -52,10 +52,13 @@ void Vostrel_S::Form_Load() {
   if (settings_.BackKind != 0) {
     Display.SetBackColor(settings_.BackColor);
   } else {
-    // Straight into the capture's image, which then becomes the display's picture as it is.
-    app.Os().CopyDesktop({0, 0, static_cast<int>(forms::RoundHalfEven(ScaleWidth())),
-                          static_cast<int>(forms::RoundHalfEven(ScaleHeight()))},
-                         Pic_Caputure.hDC().Target());
+    // Read straight into the window's buffer, the copy is the capture's image as it is, which
+    // then becomes the display's picture as it is: the first frame shows it without a pixel
+    // copied on our side.
+    Pic_Caputure.TakeImage(
+        app.Os().CopyDesktop({0, 0, static_cast<int>(forms::RoundHalfEven(ScaleWidth())),
+                              static_cast<int>(forms::RoundHalfEven(ScaleHeight()))},
+                             Display.hDC().Shared()));
     Display.SetPicture(Pic_Caputure.ImageAsPicture());
   }
 
@@ -71,6 +74,18 @@ void Vostrel_S::Form_Load() {
 
   // The walk cycle is first drawn at the first step: decoded once the background shows.
   Sprites = LoadSpriteFrames();
+
+  // The march draws in the window's buffer: a desktop copy read into it moves out to memory of
+  // its own first, a copy the port makes (the display server, where there is one), the
+  // capture's image and the display's picture still one.
+  if (Pic_Caputure.Image().SharesPixelsWith(Display.Image())) {
+    if (platform::SharedPixels copy = app.Os().CopyOfPixels(Pic_Caputure.Image().Held())) {
+      Pic_Caputure.TakeImage(std::move(copy));
+    } else {
+      Pic_Caputure.KeepImageApart();
+    }
+    Display.SwapPicture(Pic_Caputure.ImageAsPicture());
+  }
 
   // 7. The march begins one interval from now.
   Timer3.SetEnabled(true);

@@ -35,9 +35,36 @@ PictureBox::PictureBox(Control* parent, std::string name) : Control(parent, std:
 void PictureBox::SetPicture(Picture picture) {
   picture_ = std::move(picture);
   // Setting the picture shows it at once, over whatever was drawn.
+  ShowOnlyBackground();
+}
+
+void PictureBox::ShowOnlyBackground() {
   RestoreBackground({0, 0, image_.Width(), image_.Height()});
   drawnSinceCls_.clear();
+  // The image is its background now: the next Cls has nothing to restore.
+  backgroundChanged_ = false;
+  damaged_.assign(1, PixelRect{0, 0, image_.Width(), image_.Height()});
+}
+
+void PictureBox::TakeImage(platform::SharedPixels pixels) {
+  if (!pixels) return;
+  Surface taken = Surface::Holding(std::move(pixels));
+  const bool fits = taken.Width() == image_.Width() && taken.Height() == image_.Height();
+  // An image that is the form's picture keeps drawing there.
+  if (!fits || image_.Pinned()) {
+    BitBlt(image_, 0, 0, taken.Width(), taken.Height(), taken, 0, 0, RasterOp::SrcCopy);
+    return;
+  }
+  image_ = std::move(taken);  // the box keeps listening to its image
+  drawnSinceCls_.clear();
   MarkAllChanged();
+}
+
+void PictureBox::SwapPicture(Picture copy) {
+  const bool sameSize = copy && picture_ && copy->Width() == picture_->Width() &&
+                        copy->Height() == picture_->Height();
+  if (!sameSize) return SetPicture(std::move(copy));
+  picture_ = std::move(copy);
 }
 
 Pixel PictureBox::BackPixel() const {
@@ -50,11 +77,7 @@ Pixel PictureBox::BackPixel() const {
 void PictureBox::SetBackColor(std::int32_t colour) {
   if (OwnerForm()) App().ColourOf(colour);
   backColour_ = colour;
-  if (!picture_) {
-    RestoreBackground({0, 0, image_.Width(), image_.Height()});
-    drawnSinceCls_.clear();
-    MarkAllChanged();
-  }
+  if (!picture_) ShowOnlyBackground();
 }
 
 void PictureBox::Move(int left, int top, int width, int height) {
@@ -97,10 +120,17 @@ void PictureBox::RestoreBackground(const PixelRect& area) {
   const PixelRect clipped = Intersect(area, {0, 0, image_.Width(), image_.Height()});
   if (clipped.Empty()) return;
   const Pixel back = BackPixel();
+  // A picture in the image's own pixels is there already (a desktop copy read into them).
+  const bool pictureInPlace = picture_ && picture_->SharesPixelsWith(image_) &&
+                              picture_->View().stride == image_.View().stride;
   for (int y = clipped.y; y < clipped.y + clipped.height; ++y) {
     Pixel* out = image_.Row(y) + clipped.x;
     int x = clipped.x;
-    if (picture_ && y < picture_->Height()) {
+    if (pictureInPlace && y < picture_->Height()) {
+      const int fromPicture = std::clamp(picture_->Width() - x, 0, clipped.width);
+      x += fromPicture;
+      out += fromPicture;
+    } else if (picture_ && y < picture_->Height()) {
       const int fromPicture = std::clamp(picture_->Width() - x, 0, clipped.width);
       std::copy_n(picture_->Row(y) + x, fromPicture, out);
       x += fromPicture;

@@ -28,9 +28,15 @@ class PictureBox : public Control {
   const Surface& Image() const { return image_; }
   // The persistent image as a picture of its own: the same pixels until either changes.
   Picture ImageAsPicture() const { return MakePicture(image_); }
+  // The image becomes these pixels as they are (a copy a port made), or, when their size is
+  // not the box's, has them copied in at its top-left corner.
+  void TakeImage(platform::SharedPixels pixels);
 
   const Picture& GetPicture() const { return picture_; }
   void SetPicture(Picture picture);
+  // The picture becomes `copy`, which has the same pixels as the present one: what the image
+  // shows stays as it is.
+  void SwapPicture(Picture copy);
   std::int32_t BackColor() const { return backColour_; }
   // A value that names no colour is a Failure and changes nothing.
   void SetBackColor(std::int32_t colour);
@@ -67,8 +73,9 @@ class PictureBox : public Control {
 
   const Surface* OwnImage() const override { return backStyle_ == 1 ? &image_ : nullptr; }
 
-  // The image moves out of the form's picture into memory of its own, as it is.
-  void KeepImageApart() { image_ = Surface(image_); }
+  // The image moves into memory of its own, as it is: out of the form's picture, or out of
+  // pixels it was given.
+  void KeepImageApart() { image_ = image_.Copy(); }
 
   void Cls();
   void Refresh();
@@ -84,6 +91,8 @@ class PictureBox : public Control {
   void Drawn(const PixelRect& area);
   void RestoreBackground(const PixelRect& area);
   void MarkAllChanged();
+  // The whole image shows the background, as it is now.
+  void ShowOnlyBackground();
   Pixel BackPixel() const;
   bool DrawsForTheWholeForm(const Form& form, const PixelRect& area) const;
 

@@ -27,6 +27,7 @@ Surface::Surface(int width, int height, Pixel fill)
       height_(std::max(height, 0)),
       stride_(width_),
       storage_(NewPixels(static_cast<std::size_t>(width_) * height_, fill)),
+      content_(std::make_shared<Content>(Content{fill})),
       data_(storage_.get()) {}
 
 Surface::Surface(platform::SharedPixels lent)
@@ -34,8 +35,22 @@ Surface::Surface(platform::SharedPixels lent)
       height_(std::max(lent.height, 0)),
       stride_(lent.stride),
       storage_(std::move(lent.pixels)),
+      content_(
+          std::make_shared<Content>(Content{lent.black ? std::optional<Pixel>(0) : std::nullopt})),
       data_(storage_.get()),
       pinned_(true) {}
+
+Surface Surface::Copy() const {
+  Surface copy(*this);
+  if (copy.storage_ == storage_) copy.OwnPixels();
+  return copy;
+}
+
+Surface Surface::Holding(platform::SharedPixels pixels) {
+  Surface held(std::move(pixels));
+  held.pinned_ = false;
+  return held;
+}
 
 Surface::Surface(const Surface& other)
     : stretchMode(other.stretchMode),
@@ -43,6 +58,7 @@ Surface::Surface(const Surface& other)
       height_(other.height_),
       stride_(other.stride_),
       storage_(other.storage_),
+      content_(other.content_),
       data_(other.data_),
       extents_(other.extents_) {
   // A copy of a window's buffer must not draw on the screen.
@@ -64,6 +80,7 @@ Surface& Surface::operator=(Surface&& other) noexcept {
   height_ = std::exchange(other.height_, 0);
   stride_ = std::exchange(other.stride_, 0);
   storage_ = std::move(other.storage_);
+  content_ = std::move(other.content_);
   data_ = std::exchange(other.data_, nullptr);
   pinned_ = std::exchange(other.pinned_, false);
   extents_ = std::move(other.extents_);
@@ -77,6 +94,7 @@ void Surface::OwnPixels() {
                 own.get() + static_cast<std::ptrdiff_t>(y) * width_);
   }
   storage_ = std::move(own);
+  content_ = std::make_shared<Content>(content_ ? *content_ : Content{});
   data_ = storage_.get();
   stride_ = width_;
   pinned_ = false;
@@ -90,11 +108,6 @@ std::vector<Pixel> Surface::Pixels() const {
   return pixels;
 }
 
-platform::PixelTarget Surface::Target() {
-  if (height_ > 0) Row(0);  // the pixels become the surface's own before anyone writes them
-  return {data_, width_, height_, stride_};
-}
-
 void Surface::Resize(int width, int height, Pixel fill) {
   Surface resized(width, height, fill);
   const int keepWidth = std::min(width_, resized.width_);
@@ -105,6 +118,7 @@ void Surface::Resize(int width, int height, Pixel fill) {
   height_ = resized.height_;
   stride_ = resized.stride_;
   storage_ = std::move(resized.storage_);
+  content_ = std::move(resized.content_);
   data_ = storage_.get();
   pinned_ = false;
 }
@@ -114,6 +128,7 @@ void Surface::DrawInto(const Surface& other) {
   height_ = other.height_;
   stride_ = other.stride_;
   storage_ = other.storage_;
+  content_ = other.content_;
   data_ = other.data_;
   pinned_ = true;
 }
@@ -121,10 +136,20 @@ void Surface::DrawInto(const Surface& other) {
 void Surface::Fill(const PixelRect& area, Pixel colour) {
   const PixelRect clipped = Intersect(area, {0, 0, width_, height_});
   if (clipped.Empty()) return;
-  for (int y = clipped.y; y < clipped.y + clipped.height; ++y) {
-    std::fill_n(Row(y) + clipped.x, clipped.width, colour);
+  const bool whole = clipped == PixelRect{0, 0, width_, height_};
+  // Filled with that colour already: the pages stay untouched.
+  if (!whole || !content_ || content_->uniform != colour) {
+    for (int y = clipped.y; y < clipped.y + clipped.height; ++y) {
+      std::fill_n(Row(y) + clipped.x, clipped.width, colour);
+    }
+    if (whole && content_) content_->uniform = colour;
   }
   Touch(clipped);
+}
+
+platform::SharedPixels Surface::Shared() {
+  Row(0);  // the pixels become the surface's own before anyone writes them
+  return {storage_, width_, height_, stride_};
 }
 
 void Surface::SetPixel(int x, int y, Pixel colour) {

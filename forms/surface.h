@@ -30,6 +30,8 @@ class Surface {
   Surface(int width, int height, Pixel fill = 0);
   // Draws into pixels held elsewhere too (a window's buffer): writes always land there.
   explicit Surface(platform::SharedPixels lent);
+  // Takes pixels made elsewhere (a desktop copy) as memory of its own, copied on write.
+  static Surface Holding(platform::SharedPixels pixels);
   Surface(const Surface& other);
   Surface(Surface&& other) noexcept;
   Surface& operator=(const Surface& other);
@@ -40,6 +42,7 @@ class Surface {
   int Height() const { return height_; }
   Pixel* Row(int y) {
     if (storage_.use_count() > 1 && !pinned_) OwnPixels();
+    if (content_ && content_->uniform) content_->uniform.reset();  // the caller may write
     return data_ + static_cast<std::ptrdiff_t>(y) * stride_;
   }
   const Pixel* Row(int y) const { return data_ + static_cast<std::ptrdiff_t>(y) * stride_; }
@@ -47,14 +50,18 @@ class Surface {
   // A copy of the pixels, rows top to bottom.
   std::vector<Pixel> Pixels() const;
   platform::PixelView View() const { return {data_, width_, height_, stride_}; }
-  // Where a port may write the whole surface at once (the desktop copy).
-  platform::PixelTarget Target();
 
   // Keeps the content where it still fits; new area is filled. The pixels are the surface's
   // own afterwards.
   void Resize(int width, int height, Pixel fill = 0);
   // Draws into the same pixels as `other` from now on, whatever the sizes were.
   void DrawInto(const Surface& other);
+  // The pixels for a port to write into, held for as long as the port keeps them.
+  platform::SharedPixels Shared();
+  // The pixels for a port to read, held for as long as the port keeps them.
+  platform::SharedPixels Held() const { return {storage_, width_, height_, stride_}; }
+  // A copy in memory of its own, whatever the pixels were.
+  Surface Copy() const;
   bool SharesPixelsWith(const Surface& other) const {
     return data_ != nullptr && data_ == other.data_;
   }
@@ -96,7 +103,14 @@ class Surface {
   int width_ = 0;
   int height_ = 0;
   int stride_ = 0;
+  // What every holder of the same pixels knows of them: the one colour they all have, if so,
+  // which makes filling them with it again free (a fresh window buffer cleared to black).
+  struct Content {
+    std::optional<Pixel> uniform;
+  };
+
   std::shared_ptr<Pixel> storage_;
+  std::shared_ptr<Content> content_;
   Pixel* data_ = nullptr;
   bool pinned_ = false;  // writes land in these pixels however many hold them
   std::function<void(const PixelRect&)> drawn_;

@@ -71,6 +71,7 @@ struct SharedPixels {
   int width = 0;
   int height = 0;
   int stride = 0;
+  bool black = false;  // fresh memory, every pixel black: nothing needs clearing
 
   explicit operator bool() const { return pixels != nullptr; }
 };
@@ -250,9 +251,16 @@ class Platform {
   virtual PixelSize ScreenSize() = 0;  // the whole virtual screen, every monitor
   virtual int TwipsPerPixelX() = 0;
   virtual int TwipsPerPixelY() = 0;
-  // The desktop as it is now, before any of our windows shows, written straight into `target`
-  // from its top-left corner; what lies off the screen is black.
-  virtual void CopyDesktop(PixelRect area, PixelTarget target) = 0;
+  // `area` of the desktop as it is now, before any of our windows shows; what lies off the
+  // screen is black. Written straight into `into` when it has the area's size (a window's
+  // buffer: shown as it is, with not a pixel copied), otherwise into memory of the port's
+  // choosing, which the display server fills itself where there is one. Returns where the copy
+  // is; nothing for an empty area or when no memory can be had.
+  virtual SharedPixels CopyDesktop(PixelRect area, const SharedPixels& into) = 0;
+  // A copy of the pixels in fresh memory, made where it costs the program least: the display
+  // server copies a window's buffer it shares without a page of it passing through ours.
+  // Nothing when no memory can be had.
+  virtual SharedPixels CopyOfPixels(const SharedPixels& pixels) = 0;
 
   // Windows.
   virtual std::unique_ptr<NativeWindow> CreateNativeWindow(const WindowSpec& spec,

@@ -262,7 +262,7 @@ def main():
     parser.add_argument("--windows-program", help="Kelvadrin.scr, measured under Wine at 1920 x 1080")
     options = parser.parse_args()
 
-    for size in options.sizes.split(","):
+    for size in filter(None, options.sizes.split(",")):
         width, height = (int(n) for n in size.split("x"))
         image = screen_image_mb(width, height)
         print(f"{width} x {height} (one screen image {image:.1f} MB; resident goal "
@@ -284,7 +284,7 @@ def main():
         with_server(width, height, options.helper, steady)
 
     goals = {"1920x1080": 150, "3840x2160": 150, "7680x4320": 400}
-    for size in options.start_sizes.split(","):
+    for size in filter(None, options.start_sizes.split(",")):
         width, height = (int(n) for n in size.split("x"))
 
         def start_up(server):

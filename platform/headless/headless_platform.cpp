@@ -7,6 +7,7 @@
 #include "platform/classic_colours.h"
 #include "platform/folders.h"
 #include "platform/headless/headless_font.h"
+#include "platform/shared_pixels.h"
 
 namespace kel::platform::headless {
 
@@ -168,17 +169,24 @@ int HeadlessPlatform::TwipsPerPixelY() {
   return 15;
 }
 
-void HeadlessPlatform::CopyDesktop(PixelRect area, PixelTarget target) {
+SharedPixels HeadlessPlatform::CopyDesktop(PixelRect area, const SharedPixels& into) {
   calls.Add(call::CopyDesktop{area});
-  for (int y = 0; y < std::min(area.height, target.height); ++y) {
-    Pixel* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride;
-    for (int x = 0; x < std::min(area.width, target.width); ++x) {
+  if (area.Empty()) return {};
+  SharedPixels copy = PixelsOfSize(into, {area.width, area.height});
+  for (int y = 0; y < copy.height; ++y) {
+    Pixel* row = copy.pixels.get() + static_cast<std::ptrdiff_t>(y) * copy.stride;
+    for (int x = 0; x < copy.width; ++x) {
       const int dx = area.x + x;
       const int dy = area.y + y;
       const bool onDesktop = dx >= 0 && dy >= 0 && dx < desktop_.width && dy < desktop_.height;
       row[x] = onDesktop ? desktop_.pixels[static_cast<std::size_t>(dy) * desktop_.width + dx] : 0;
     }
   }
+  return copy;
+}
+
+SharedPixels HeadlessPlatform::CopyOfPixels(const SharedPixels& pixels) {
+  return CopiedPixels(pixels);
 }
 
 std::unique_ptr<NativeWindow> HeadlessPlatform::CreateNativeWindow(const WindowSpec& spec,

@@ -83,7 +83,8 @@ class HeadlessPlatform : public Platform {
   PixelSize ScreenSize() override;
   int TwipsPerPixelX() override;
   int TwipsPerPixelY() override;
-  void CopyDesktop(PixelRect area, PixelTarget target) override;
+  SharedPixels CopyDesktop(PixelRect area, const SharedPixels& into) override;
+  SharedPixels CopyOfPixels(const SharedPixels& pixels) override;
   std::unique_ptr<NativeWindow> CreateNativeWindow(const WindowSpec& spec,
                                                    WindowEvents& events) override;
   bool TopLevelWindowExists(std::string_view title) override;

@@ -1,10 +1,9 @@
 #include "platform/headless/headless_window.h"
 
-#include <cstdlib>
-
 #include <algorithm>
 
 #include "platform/headless/headless_platform.h"
+#include "platform/shared_pixels.h"
 
 namespace kel::platform::headless {
 
@@ -45,12 +44,7 @@ bool HeadlessWindow::BecomeChildOf(NativeHandle host) {
 
 SharedPixels HeadlessWindow::LendBuffer(PixelSize size) {
   // Like a real window's buffer: fresh and black.
-  const std::size_t count =
-      static_cast<std::size_t>(std::max(size.width, 0)) * std::max(size.height, 0);
-  auto* pixels = static_cast<Pixel*>(std::calloc(std::max<std::size_t>(count, 1), sizeof(Pixel)));
-  if (pixels == nullptr) return {};
-  lent_ = {std::shared_ptr<Pixel>(pixels, [](Pixel* p) { std::free(p); }), size.width, size.height,
-           size.width};
+  lent_ = BlackPixels(size);
   return lent_;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/folders.h"
 #include "platform/native.h"
+#include "platform/shared_pixels.h"
 #include "platform/win32/dib_section.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/wide_text.h"
@@ -63,12 +64,14 @@ int Win32Platform::TwipsPerPixelY() {
   return TwipsPerPixel(LOGPIXELSY);
 }
 
-void Win32Platform::CopyDesktop(PixelRect area, PixelTarget target) {
-  const int width = std::min(area.width, target.width);
-  const int height = std::min(area.height, target.height);
-  if (width <= 0 || height <= 0) return;
+SharedPixels Win32Platform::CopyDesktop(PixelRect area, const SharedPixels& into) {
+  if (area.width <= 0 || area.height <= 0) return {};
+  SharedPixels target = PixelsOfSize(into, {area.width, area.height});
+  if (!target) return {};
+  const int width = target.width;
+  const int height = target.height;
   const auto rowOf = [&](int y) {
-    return target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride;
+    return target.pixels.get() + static_cast<std::ptrdiff_t>(y) * target.stride;
   };
   ScreenDc screen;
   // Read in strips through one small bitmap, each straight into its rows of the target; the
@@ -78,7 +81,7 @@ void Win32Platform::CopyDesktop(PixelRect area, PixelTarget target) {
   DibSection strip(screen.Get(), {width, stripRows});
   if (screen.Get() == nullptr || !strip.Valid()) {
     for (int y = 0; y < height; ++y) std::fill_n(rowOf(y), width, Pixel{0});
-    return;
+    return target;
   }
   const POINT origin = VirtualOrigin();
   for (int row = 0; row < height; row += stripRows) {
@@ -92,6 +95,11 @@ void Win32Platform::CopyDesktop(PixelRect area, PixelTarget target) {
                      [](Pixel pixel) { return pixel & 0x00FFFFFFu; });
     }
   }
+  return target;
+}
+
+SharedPixels Win32Platform::CopyOfPixels(const SharedPixels& pixels) {
+  return CopiedPixels(pixels);
 }
 
 std::unique_ptr<NativeWindow> Win32Platform::CreateNativeWindow(const WindowSpec& spec,

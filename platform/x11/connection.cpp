@@ -178,6 +178,14 @@ void Connection::AwaitPresented() {
   }
 }
 
+std::shared_ptr<ScreenImage> Connection::LentImageAt(const Pixel* pixels) const {
+  for (const Registration& r : registrations_) {
+    if (r.host) continue;
+    if (auto image = r.owner->LentImageAt(pixels)) return image;
+  }
+  return nullptr;
+}
+
 void Connection::ReportAllGone() {
   for (const Registration& r : registrations_) {
     if (!r.host &&

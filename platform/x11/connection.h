@@ -7,8 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace kel::platform::x11 {
 
+class ScreenImage;
 class X11Window;
 
 struct Atoms {
@@ -58,6 +61,8 @@ class Connection {
   // Returns once the server has read every picture our windows put, so that drawing into
   // their buffers again cannot change a picture it is still reading.
   void AwaitPresented();
+  // The shared image one of our windows lent with these pixels, if any.
+  std::shared_ptr<ScreenImage> LentImageAt(const Pixel* pixels) const;
 
   // Takes the keyboard and the pointer on the root window and keeps the keys and clicks that
   // arrive until a window takes them with TakeHeldInput.

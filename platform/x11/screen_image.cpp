@@ -71,15 +71,17 @@ void PrepareForWriting(void* memory, std::size_t bytes) {
 }
 
 ScreenImage::ScreenImage(Display* display, Visual* visual, int depth, PixelSize size)
-    : display_(display), size_{std::max(size.width, 1), std::max(size.height, 1)} {
+    : display_(display), visual_(visual), size_{std::max(size.width, 1), std::max(size.height, 1)} {
   if (!CreateShared(visual, depth)) CreatePlain(visual, depth);
 }
 
 ScreenImage::~ScreenImage() {
   if (image_ == nullptr) return;
   if (shared_) {
-    XShmDetach(display_, &segment_);
-    XSync(display_, False);
+    if (attached_) {
+      Unshare();
+      XSync(display_, False);
+    }
     XDestroyImage(image_);
     shmdt(segment_.shmaddr);
   } else {
@@ -125,7 +127,26 @@ bool ScreenImage::CreateShared(Visual* visual, int depth) {
   }
   image_ = image;
   shared_ = true;
+  attached_ = true;
   return true;
+}
+
+void ScreenImage::Unshare() {
+  if (!attached_) return;
+  XShmDetach(display_, &segment_);
+  attached_ = false;
+}
+
+void ScreenImage::ClearUnusedBits() {
+  if (!InProgramLayout()) return;
+  auto* pixels = reinterpret_cast<Pixel*>(image_->data);
+  const std::size_t count = static_cast<std::size_t>(image_->bytes_per_line / 4) * image_->height;
+  // Servers leave these bits clear in practice: look before writing every page once more.
+  if (std::all_of(pixels, pixels + std::min<std::size_t>(count, 4096),
+                  [](Pixel pixel) { return (pixel >> 24) == 0; })) {
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i) pixels[i] &= 0xFFFFFF;
 }
 
 void ScreenImage::CreatePlain(Visual* visual, int depth) {
@@ -194,6 +215,33 @@ bool ScreenImage::Read(Drawable source, int x, int y) {
   XImage* got = XGetSubImage(display_, source, x, y, static_cast<unsigned>(size_.width),
                              static_cast<unsigned>(size_.height), AllPlanes, ZPixmap, image_, 0, 0);
   return got != nullptr && !trap.Failed();
+}
+
+bool ScreenImage::CopyFrom(const ScreenImage& source, Drawable screen) {
+  if (!attached_ || !source.attached_ || source.size_ != size_ ||
+      source.image_->depth != image_->depth ||
+      source.image_->bytes_per_line != image_->bytes_per_line) {
+    return false;
+  }
+  int major = 0;
+  int minor = 0;
+  Bool pixmaps = False;
+  if (!XShmQueryVersion(display_, &major, &minor, &pixmaps) || !pixmaps ||
+      XShmPixmapFormat(display_) != ZPixmap) {
+    return false;
+  }
+  ErrorTrap trap(display_);
+  const Pixmap pixmap = XShmCreatePixmap(
+      display_, screen, image_->data, &segment_, static_cast<unsigned>(size_.width),
+      static_cast<unsigned>(size_.height), static_cast<unsigned>(image_->depth));
+  XGCValues values{};
+  values.graphics_exposures = False;
+  const GC gc = XCreateGC(display_, pixmap, GCGraphicsExposures, &values);
+  XShmPutImage(display_, pixmap, gc, source.image_, 0, 0, 0, 0, static_cast<unsigned>(size_.width),
+               static_cast<unsigned>(size_.height), False);
+  XFreeGC(display_, gc);
+  XFreePixmap(display_, pixmap);
+  return !trap.Failed();  // waits for the copy
 }
 
 void ScreenImage::CopyRows(int fromRow, int rows, PixelTarget target, int toRow) const {

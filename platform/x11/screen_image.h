@@ -35,6 +35,17 @@ class ScreenImage {
   bool Put(Drawable target, GC gc, PixelRect area, bool notify = true);
   // Fills the whole picture from a drawable, from its point (x, y).
   bool Read(Drawable source, int x, int y);
+  // Has the server copy `source`, a shared picture of the same size and format, into this
+  // one through a pixmap on this one's memory: not a pixel passes through the program.
+  // `screen` is any drawable on the screen. Returns once the copy is done.
+  bool CopyFrom(const ScreenImage& source, Drawable screen);
+  Visual* ImageVisual() const { return visual_; }
+  int ImageDepth() const { return image_ != nullptr ? image_->depth : 0; }
+  // The server forgets the shared memory; the pixels stay, ours alone.
+  void Unshare();
+  // Zeroes the bits of each pixel above the screen's depth, which a read may leave set, so the
+  // pixels are 0x00RRGGBB.
+  void ClearUnusedBits();
   // Rows [fromRow, fromRow + rows) of the picture as 0x00RRGGBB, into `target` at (0, toRow).
   void CopyRows(int fromRow, int rows, PixelTarget target, int toRow) const;
 
@@ -44,10 +55,12 @@ class ScreenImage {
   bool NativeLayout() const;
 
   Display* display_;
+  Visual* visual_;
   PixelSize size_;
   XImage* image_ = nullptr;
   XShmSegmentInfo segment_{};
   bool shared_ = false;
+  bool attached_ = false;  // the server maps the shared memory
 };
 
 // Maps the pages of memory about to be written whole, ahead of the writes.

@@ -11,6 +11,7 @@
 #include "platform/classic_colours.h"
 #include "platform/damage.h"
 #include "platform/folders.h"
+#include "platform/shared_pixels.h"
 #include "platform/x11/chooser_process.h"
 #include "platform/x11/error_trap.h"
 #include "platform/x11/frame_extents.h"
@@ -58,28 +59,68 @@ PixelSize X11Platform::ScreenSize() {
   return {attributes.width, attributes.height};
 }
 
-void X11Platform::CopyDesktop(PixelRect area, PixelTarget target) {
+SharedPixels X11Platform::CopyDesktop(PixelRect area, const SharedPixels& into) {
+  if (area.Empty()) return {};
+  const PixelSize screen = ScreenSize();
+  const bool onScreen = Intersect(area, {0, 0, screen.width, screen.height}) == area;
+  if (onScreen && into && into.width == area.width && into.height == area.height) {
+    // A window's buffer the server shares: it writes the screen there, and the window shows it
+    // from there.
+    if (const auto image = connection_->LentImageAt(into.pixels.get());
+        image && image->Read(connection_->root(), area.x, area.y)) {
+      image->ClearUnusedBits();
+      return PixelsOfSize(into, {area.width, area.height});
+    }
+  }
+  if (onScreen) {
+    // The server writes the screen straight into memory we share with it: one request, and
+    // not a pixel copied on our side.
+    auto image = std::make_shared<ScreenImage>(
+        display_, connection_->visual(), connection_->depth(), PixelSize{area.width, area.height});
+    if (image->Shared() && image->InProgramLayout() &&
+        image->Read(connection_->root(), area.x, area.y)) {
+      image->Unshare();
+      image->ClearUnusedBits();
+      // Whoever holds the pixels keeps the image, and the connection it lives on, alive.
+      return {std::shared_ptr<Pixel>(image->Data(), [image, connection = connection_](Pixel*) {}),
+              area.width, area.height, image->StridePixels()};
+    }
+  }
+  SharedPixels copy = PixelsOfSize(into, {area.width, area.height});
+  if (copy) ReadDesktop(area, {copy.pixels.get(), copy.width, copy.height, copy.stride});
+  return copy;
+}
+
+SharedPixels X11Platform::CopyOfPixels(const SharedPixels& pixels) {
+  if (const auto source = connection_->LentImageAt(pixels.pixels.get())) {
+    auto copy = std::make_shared<ScreenImage>(display_, source->ImageVisual(), source->ImageDepth(),
+                                              source->Size());
+    if (copy->CopyFrom(*source, connection_->root())) {
+      copy->Unshare();
+      return {std::shared_ptr<Pixel>(copy->Data(), [copy, connection = connection_](Pixel*) {}),
+              pixels.width, pixels.height, copy->StridePixels()};
+    }
+  }
+  return CopiedPixels(pixels);
+}
+
+void X11Platform::ReadDesktop(PixelRect area, PixelTarget target) {
   const int width = std::min(area.width, target.width);
   const int height = std::min(area.height, target.height);
   if (width <= 0 || height <= 0) return;
   const PixelSize screen = ScreenSize();
   const PixelRect visible =
       Intersect({area.x, area.y, width, height}, {0, 0, screen.width, screen.height});
-  // Black where the screen does not reach (or cannot be read).
+  // The target is black already where the screen does not reach; so it is where it cannot be
+  // read.
   const auto blacken = [&](const PixelRect& part) {
     for (int y = part.y; y < part.y + part.height; ++y) {
       std::fill_n(target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride + part.x,
                   part.width, Pixel{0});
     }
   };
+  if (visible.Empty()) return;
   const PixelRect read{visible.x - area.x, visible.y - area.y, visible.width, visible.height};
-  PrepareForWriting(target.pixels,
-                    static_cast<std::size_t>(target.stride) * height * sizeof(Pixel));
-  if (visible.Empty()) return blacken({0, 0, width, height});
-  blacken({0, 0, width, read.y});
-  blacken({0, read.y + read.height, width, height - read.y - read.height});
-  blacken({0, read.y, read.x, read.height});
-  blacken({read.x + read.width, read.y, width - read.x - read.width, read.height});
   // Read in strips through one image of a few rows, each straight into its rows of the target:
   // few round trips, and no second picture of the whole screen.
   constexpr int kStripBytes = 4 << 20;

@@ -21,7 +21,8 @@ class X11Platform final : public Platform {
   PixelSize ScreenSize() override;
   int TwipsPerPixelX() override { return 15; }
   int TwipsPerPixelY() override { return 15; }
-  void CopyDesktop(PixelRect area, PixelTarget target) override;
+  SharedPixels CopyDesktop(PixelRect area, const SharedPixels& into) override;
+  SharedPixels CopyOfPixels(const SharedPixels& pixels) override;
 
   std::unique_ptr<NativeWindow> CreateNativeWindow(const WindowSpec& spec,
                                                    WindowEvents& events) override;
@@ -51,6 +52,8 @@ class X11Platform final : public Platform {
   void AnimateZoom(PixelRect from, PixelRect to) override;
 
  private:
+  // The desktop read in strips into `target`, which is black where nothing could be read.
+  void ReadDesktop(PixelRect area, PixelTarget target);
   // Sleeps until input, the deadline or a termination request; true when the latter came.
   bool WaitForInput(std::optional<std::int64_t> timeoutMs);
   LoopClient* InnermostLoop() const;

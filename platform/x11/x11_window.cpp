@@ -198,7 +198,12 @@ SharedPixels X11Window::LendBuffer(PixelSize size) {
   lent_ = true;
   // Whoever holds the pixels keeps the image, and the connection it lives on, alive.
   return {std::shared_ptr<Pixel>(image->Data(), [image, connection = connection_](Pixel*) {}),
-          size.width, size.height, image->StridePixels()};
+          size.width, size.height, image->StridePixels(), true};  // a fresh segment is zeroes
+}
+
+std::shared_ptr<ScreenImage> X11Window::LentImageAt(const Pixel* pixels) const {
+  if (!lent_ || !image_ || image_->Data() != pixels || !image_->Shared()) return nullptr;
+  return image_;
 }
 
 void X11Window::Present(PixelView image, std::span<const PixelRect> damaged) {

@@ -29,6 +29,8 @@ class X11Window final : public NativeWindow {
   void Present(PixelView image, std::span<const PixelRect> damaged) override;
   // Returns once the server has read every picture put so far, so the buffer may change again.
   void AwaitPresented();
+  // The buffer this window lent, when these are its pixels and the server shares it.
+  std::shared_ptr<ScreenImage> LentImageAt(const Pixel* pixels) const;
 
   void SetPointerShape(PointerShape shape) override;
   void TakeKeyboard() override;

@@ -24,6 +24,19 @@ TEST_F(ScreenImagesTest, TheMarchDrawsInTheWindowsBufferOverTheDesktopCopyItself
   EXPECT_FALSE(display.Pic_Caputure.Image().SharesPixelsWith(display.Picture()));
 }
 
+TEST_F(ScreenImagesTest, TheDesktopReadIntoTheWindowsBufferStaysTheBackgroundAsTheMarchDraws) {
+  settings.BackKind = 0;
+  const platform::PixelBuffer desktop = platform::headless::NeutralDesktop({320, 240});
+  os.SetDesktop(desktop);
+  Vostrel_S& display = Load();
+  for (int step = 0; step < 20; ++step) os.Advance(*runtime, display.Timer3.Interval());
+  // The march has drawn on the screen, and neither the capture nor the picture shows it.
+  EXPECT_NE(display.Display.Image().Pixels(), desktop.pixels);
+  EXPECT_EQ(display.Pic_Caputure.Image().Pixels(), desktop.pixels);
+  ASSERT_TRUE(display.Display.GetPicture());
+  EXPECT_EQ(display.Display.GetPicture()->Pixels(), desktop.pixels);
+}
+
 TEST_F(ScreenImagesTest, EachStepIsOnePresentStraightFromTheBuffer) {
   for (const std::int16_t backKind : {0, 1}) {
     SCOPED_TRACE(backKind);

@@ -124,5 +124,22 @@ TEST(SealedPictures, AndAndXorTouchOnlyWhereThePictureChangesSomething) {
   }
 }
 
+// Filling known one-colour memory with that colour is skipped; whoever shares the memory and
+// draws on it must make the next fill real again.
+TEST(KnownColour, AFillAfterAnySharerDrewStillFills) {
+  Surface window(platform::SharedPixels{
+      std::shared_ptr<Pixel>(new Pixel[4]{}, [](Pixel* p) { delete[] p; }), 2, 2, 2, true});
+  Surface box;
+  box.DrawInto(window);
+  window.SetPixel(1, 1, 0x123456);  // drawn through the other holder
+  box.Fill({0, 0, 2, 2}, 0);
+  EXPECT_EQ(window.At(1, 1), 0u);
+
+  box.Fill({0, 0, 2, 2}, 0x00FF00);
+  BitBlt(window, 0, 0, 1, 1, Surface(1, 1, 0x0000FF), 0, 0, RasterOp::SrcCopy);
+  box.Fill({0, 0, 2, 2}, 0x00FF00);
+  EXPECT_EQ(box.At(0, 0), 0x00FF00u);
+}
+
 }  // namespace
 }  // namespace kel::forms
