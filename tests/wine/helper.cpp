@@ -8,6 +8,8 @@
 //   helper wait TITLE MS      exits 0 as soon as a window TITLE exists, 1 after MS without
 //   helper gone TITLE MS      exits 0 as soon as no window TITLE exists, 1 after MS
 //   helper resources FILE     prints the name string 1, the icon sizes and the version of FILE
+//   helper where TITLE        prints where the window TITLE is on the screen: "outer X Y W H",
+//                             "client X Y W H" and "close X Y", a point of its close box
 //   helper key-at-start SCR MS  starts SCR /s, presses Shift MS milliseconds later ("held": as
 //                             soon as the program holds the keyboard; "map": as soon as the
 //                             display shows) and prints how long after the later of the key and
@@ -197,6 +199,34 @@ int Resources(const wchar_t* file) {
   return 0;
 }
 
+// A point of the window's close box, found by asking the window what lies under points of its
+// title bar; (-1, -1) when it has none.
+POINT CloseBoxOf(HWND window, const RECT& outer, const POINT& client) {
+  for (LONG y = outer.top; y < client.y; ++y) {
+    for (LONG x = outer.right - 1; x > outer.left; --x) {
+      if (SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) return {x, y};
+    }
+  }
+  return {-1, -1};
+}
+
+int Where(const wchar_t* title) {
+  const HWND window = FindWindowW(nullptr, title);
+  if (window == nullptr) return 1;
+  RECT outer{};
+  RECT client{};
+  GetWindowRect(window, &outer);
+  GetClientRect(window, &client);
+  POINT corner{0, 0};
+  ClientToScreen(window, &corner);
+  const POINT close = CloseBoxOf(window, outer, corner);
+  std::printf("outer %ld %ld %ld %ld\n", outer.left, outer.top, outer.right - outer.left,
+              outer.bottom - outer.top);
+  std::printf("client %ld %ld %ld %ld\n", corner.x, corner.y, client.right, client.bottom);
+  std::printf("close %ld %ld\n", close.x, close.y);
+  return 0;
+}
+
 void PressShift() {
   INPUT keys[2] = {};
   keys[0].type = keys[1].type = INPUT_KEYBOARD;
@@ -281,8 +311,10 @@ int wmain(int argc, wchar_t** argv) {
   if (mode == L"wait" && argc == 4) return WaitFor(argv[2], true, static_cast<int>(number(3)));
   if (mode == L"gone" && argc == 4) return WaitFor(argv[2], false, static_cast<int>(number(3)));
   if (mode == L"resources" && argc == 3) return Resources(argv[2]);
+  if (mode == L"where" && argc == 3) return Where(argv[2]);
   if (mode == L"key-at-start" && argc == 4) return KeyAtStart(argv[2], argv[3]);
-  std::fprintf(stderr,
-               "usage: helper host|title|cover|desktop|wait|gone|resources|key-at-start ...\n");
+  std::fprintf(
+      stderr,
+      "usage: helper host|title|cover|desktop|wait|gone|resources|where|key-at-start ...\n");
   return 2;
 }

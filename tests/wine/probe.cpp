@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/codepage.h"
+#include "platform/utf8.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 
@@ -29,21 +30,6 @@ std::string Hex(std::string_view bytes) {
   return hex.empty() ? "(empty)" : hex;
 }
 
-std::string Utf8Of(char32_t code) {
-  std::string text;
-  if (code < 0x80) {
-    text += static_cast<char>(code);
-  } else if (code < 0x800) {
-    text += static_cast<char>(0xC0 | code >> 6);
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    text += static_cast<char>(0xE0 | code >> 12);
-    text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  }
-  return text;
-}
-
 bool IsLeadByte(unsigned value) {
   return (value >= 0x81 && value <= 0x9F) || (value >= 0xE0 && value <= 0xFC);
 }
@@ -58,7 +44,7 @@ int DumpCodePage(const char* path) {
     if (code >= 0xD800 && code <= 0xDFFF) continue;
     char label[16];
     std::snprintf(label, sizeof label, "U+%04X", static_cast<unsigned>(code));
-    encode(label, Utf8Of(code));
+    encode(label, kel::platform::EncodeUtf8(code));
   }
   // Text that is not UTF-8, or lies outside the code page.
   encode("cut-off", "\xE6\x97");
