@@ -6,13 +6,22 @@
 //   probe settings-read FILE OUT  the record loaded from FILE, one field a line
 //   probe settings-saves FILE N   saves the fixed record N times, as a second program saving
 //                                 at the same time would
+//   probe dialog-clicks FOLDER X,Y...
+//                                 the settings dialog (/c) on the headless port, its settings
+//                                 file in FOLDER, clicked with the left button at each point of
+//                                 its client area in turn, as a user would
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "app/vostrel_b.h"
+#include "forms/runtime.h"
 #include "platform/codepage.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/utf8.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
@@ -101,6 +110,33 @@ int SaveOften(const char* path, int count) {
   return stored ? 0 : 1;
 }
 
+// The clicks go where the Wine test clicks the real dialog, on a screen of the same size.
+int ClickDialog(const char* folder, std::span<char* const> points) {
+  using kel::platform::PixelPoint;
+  kel::platform::headless::HeadlessPlatform os({1024, 768});
+  const std::filesystem::path programFolder = kel::settings::PathFromUtf8(folder);
+  os.SetFolders(programFolder, programFolder / "user");
+  kel::forms::Runtime runtime(os);
+  kel::app::Vostrel_B module(runtime);
+  for (const char* text : points) {
+    PixelPoint point;
+    if (std::sscanf(text, "%d,%d", &point.x, &point.y) != 2) return 2;
+    os.Script([&os, &runtime, point] {
+      kel::platform::headless::HeadlessWindow* dialog = os.WindowTitled("<Kelvadrin>");
+      if (dialog == nullptr) return;
+      const kel::platform::PixelRect& placed = dialog->Placement();
+      // The pointer arrives first, and the buttons' pointer poll sees it, as with a hand.
+      os.MovePointer({placed.x + point.x, placed.y + point.y});
+      os.Advance(runtime, 300);
+      dialog->Click(point.x, point.y);
+      os.Advance(runtime, 300);
+    });
+  }
+  kel::app::StartProgram(module, "/c");
+  runtime.Run();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,8 +145,12 @@ int main(int argc, char** argv) {
   if (mode == "settings-write" && argc == 3) return WriteSettings(argv[2]);
   if (mode == "settings-read" && argc == 4) return ReadSettings(argv[2], argv[3]);
   if (mode == "settings-saves" && argc == 4) return SaveOften(argv[2], std::atoi(argv[3]));
+  if (mode == "dialog-clicks" && argc >= 3) {
+    return ClickDialog(argv[2],
+                       std::span<char* const>(argv + 3, static_cast<std::size_t>(argc - 3)));
+  }
   std::fprintf(stderr,
                "usage: probe codepage-dump OUT | settings-write FILE | "
-               "settings-read FILE OUT | settings-saves FILE N\n");
+               "settings-read FILE OUT | settings-saves FILE N | dialog-clicks FOLDER X,Y...\n");
   return 2;
 }
