@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/vostrel_r.h"
+#include "dialog/vostrel_p.h"
 #include "display/vostrel_s.h"
 #include "settings/settings_file.h"
 
@@ -20,6 +21,11 @@ display::Vostrel_S& Vostrel_B::Display() {
 Vostrel_R& Vostrel_B::Preview() {
   if (!preview_) preview_ = std::make_unique<Vostrel_R>(App);
   return *preview_;
+}
+
+dialog::Vostrel_P& Vostrel_B::Dialog() {
+  if (!dialog_) dialog_ = std::make_unique<dialog::Vostrel_P>(*this);
+  return *dialog_;
 }
 
 std::string ModeLetter(std::string_view argumentText) {
@@ -45,8 +51,12 @@ void Main(Vostrel_B& module, std::string_view argumentText) {
   // 4.
   settings::LoadSettings(module.Settings, os);
 
-  // 5. The settings dialog is not built yet; until it is, asking for it ends the program.
-  if (ModeLetter(argumentText) == "C") module.App.End();
+  // 5. Whatever follows the letter (":" and the host's window) is ignored: the dialog has no
+  // owner.
+  if (ModeLetter(argumentText) == "C") {
+    module.Dialog().ShowModal();
+    module.App.End();
+  }
 
   // 6.
   if (ModeLetter(argumentText) != "S" && !argumentText.empty()) module.App.End();

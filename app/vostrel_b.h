@@ -14,6 +14,10 @@ namespace kel::display {
 class Vostrel_S;
 }
 
+namespace kel::dialog {
+class Vostrel_P;
+}
+
 namespace kel::app {
 
 class Vostrel_R;
@@ -25,14 +29,23 @@ struct Vostrel_B {
   forms::Runtime& App;
   settings::Settings Settings;
   std::int32_t CursorCount = 0;
+  // Where the pointer was when the settings dialog opened: its zooms start and end there.
+  std::int16_t ZoomOriginX = 0;
+  std::int16_t ZoomOriginY = 0;
+
+  // The title-bar zoom from the saved pointer position to the window, and back.
+  void ZoomOpen(platform::NativeHandle window);
+  void ZoomClose(platform::NativeHandle window);
 
   // Forms are made on first use and live until the program ends.
   display::Vostrel_S& Display();
   Vostrel_R& Preview();
+  dialog::Vostrel_P& Dialog();
 
  private:
   std::unique_ptr<display::Vostrel_S> display_;
   std::unique_ptr<Vostrel_R> preview_;
+  std::unique_ptr<dialog::Vostrel_P> dialog_;
 };
 
 // The second character of the argument text, upper-cased; empty when there is none.

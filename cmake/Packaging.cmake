@@ -51,6 +51,17 @@ install(FILES ${packaging_out}/kelvadrin.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR
 install(FILES ${packaging_dir}/copyright ${packaging_out}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kelvadrin)
 
+# The help page the settings dialog's link opens: with the documentation when installed, and
+# beside the program in the build tree, where the program looks first.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/help.html DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kelvadrin)
+add_custom_command(
+  OUTPUT ${PROJECT_BINARY_DIR}/platform/x11/help.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/docs/help.html
+          ${PROJECT_BINARY_DIR}/platform/x11/help.html
+  DEPENDS ${PROJECT_SOURCE_DIR}/docs/help.html)
+add_custom_target(kelvadrin_help_page ALL DEPENDS ${PROJECT_BINARY_DIR}/platform/x11/help.html)
+add_dependencies(kelvadrin kelvadrin_help_page)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kelvadrin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

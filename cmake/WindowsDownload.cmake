@@ -10,10 +10,13 @@ configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${download_dir}/LICENSE.txt @ONLY N
 add_custom_command(
   OUTPUT ${KELVADRIN_WINDOWS_ZIP}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Kelvadrin.scr> ${download_dir}/Kelvadrin.scr
+  # The help page the settings dialog's link opens, beside the program.
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/docs/help.html ${download_dir}/help.html
   COMMAND ${CMAKE_COMMAND} -E rm -f ${KELVADRIN_WINDOWS_ZIP}
   COMMAND ${CMAKE_COMMAND} -E chdir ${download_dir}
           ${CMAKE_COMMAND} -E tar cf ${KELVADRIN_WINDOWS_ZIP} --format=zip
-          Kelvadrin.scr README.txt LICENSE.txt
+          Kelvadrin.scr help.html README.txt LICENSE.txt
   DEPENDS Kelvadrin.scr ${download_dir}/README.txt ${download_dir}/LICENSE.txt
+          ${PROJECT_SOURCE_DIR}/docs/help.html
   COMMENT "Packing the Windows download")
 add_custom_target(windows_download ALL DEPENDS ${KELVADRIN_WINDOWS_ZIP})

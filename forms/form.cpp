@@ -127,8 +127,8 @@ void Form::MoveTwips(int left, int top, int width, int height) {
   top_ = top;
   width_ = width;
   height_ = height;
-  const int widthPixels = width / runtime_.TwipsPerPixelX();
-  const int heightPixels = height / runtime_.TwipsPerPixelY();
+  const int widthPixels = width / runtime_.TwipsPerPixelX() - frame_.width;
+  const int heightPixels = height / runtime_.TwipsPerPixelY() - frame_.height;
   const bool resized = widthPixels != Width() || heightPixels != Height();
   ResizeClientArea(widthPixels, heightPixels);
   if (window_)
@@ -265,9 +265,14 @@ void Form::Hover(Control* control) {
   if (left) left->OnMouseExit();
 }
 
+void Form::SetScreenPointer(std::optional<PointerShape> shape) {
+  screenPointer_ = shape;
+  UpdatePointerShape(ControlUnderPointer());
+}
+
 void Form::UpdatePointerShape(Control* control) {
-  PointerShape shape = PointerShape::Arrow;
-  for (; control; control = control->Parent()) {
+  PointerShape shape = screenPointer_.value_or(PointerShape::Arrow);
+  for (; control && !screenPointer_; control = control->Parent()) {
     if (control->MousePointer) {
       shape = *control->MousePointer;
       break;
@@ -372,8 +377,8 @@ void Form::MouseMove(int buttons, int shift, int x, int y) {
 void Form::Resized(platform::PixelSize size) {
   Dispatch([&] {
     if (size.width == Width() && size.height == Height()) return;
-    width_ = size.width * runtime_.TwipsPerPixelX();
-    height_ = size.height * runtime_.TwipsPerPixelY();
+    width_ = (size.width + frame_.width) * runtime_.TwipsPerPixelX();
+    height_ = (size.height + frame_.height) * runtime_.TwipsPerPixelY();
     ResizeClientArea(size.width, size.height);
     resizedOnce_ = true;
     Form_Resize();

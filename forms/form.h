@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,6 +25,11 @@ class Form : public Control, public platform::WindowEvents {
 
   Runtime& App() { return runtime_; }
   const std::string& Caption() const { return caption_; }
+
+  // What the window's frame and title bar add to the client area in the outer size, in pixels
+  // (none unless the form says: its outer size is then its client area).
+  platform::PixelSize FrameSize() const { return frame_; }
+  void SetFrameSize(platform::PixelSize frame) { frame_ = frame; }
 
   // Outer geometry in twips.
   int LeftTwips() const { return left_; }
@@ -69,6 +75,9 @@ class Form : public Control, public platform::WindowEvents {
   void PointerLeft();
   // A control going away or hidden or disabled: the form stops pointing at it.
   void Forget(Control& control);
+  // The screen-wide pointer (busy while the program works): while set it shows over the whole
+  // form, whatever control is under the pointer; cleared, each control's own shows again.
+  void SetScreenPointer(std::optional<PointerShape> shape);
   // A popup (a drop-down list) above every control; a press outside it closes it.
   void OpenPopup(Control& popup, std::function<void()> close);
   void ClosePopup();
@@ -114,6 +123,7 @@ class Form : public Control, public platform::WindowEvents {
   int top_ = 0;
   int width_ = 0;
   int height_ = 0;
+  platform::PixelSize frame_;
   std::int32_t backColour_ = 0;
   bool loaded_ = false;
   bool shown_ = false;
@@ -127,6 +137,7 @@ class Form : public Control, public platform::WindowEvents {
   platform::PixelPoint pointer_;
   bool pointerSeen_ = false;
   PointerShape shownPointer_ = PointerShape::Arrow;
+  std::optional<PointerShape> screenPointer_;
   Control* popup_ = nullptr;
   std::function<void()> closePopup_;
 };

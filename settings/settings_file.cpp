@@ -147,6 +147,12 @@ std::string ReadIni(std::string_view section, std::string_view key, const fs::pa
 
 bool WriteIni(std::string_view section, std::string_view key, std::string_view value,
               const fs::path& file) {
+  const IniEntry entry{key, std::string(value)};
+  return WriteIniValues(section, std::span<const IniEntry>(&entry, 1), file);
+}
+
+bool WriteIniValues(std::string_view section, std::span<const IniEntry> entries,
+                    const fs::path& file) {
   try {
     const fs::path target = FinalTarget(file);
     std::error_code error;
@@ -164,7 +170,14 @@ bool WriteIni(std::string_view section, std::string_view key, std::string_view v
       return false;
     }
     IniText ini(std::move(bytes));
-    return ini.Set(section, key, value) && ReplaceFile(target, ini.Bytes());
+    bool everyValue = true;
+    bool anyValue = false;
+    for (const IniEntry& entry : entries) {
+      const bool stored = ini.Set(section, entry.key, entry.value);
+      everyValue &= stored;
+      anyValue |= stored;
+    }
+    return anyValue && ReplaceFile(target, ini.Bytes()) && everyValue;
   } catch (const std::exception&) {
     return false;
   }
@@ -228,13 +241,15 @@ void LoadSettings(Settings& settings, platform::Platform& platform) {
 
 bool WriteSettingsFile(const Settings& settings, const fs::path& file) {
   using forms::SignedNumberText;
-  bool stored = WriteIni(kSection, kBackKindKey, SignedNumberText(settings.BackKind), file);
-  stored &= WriteIni(kSection, kBackColorKey, SignedNumberText(settings.BackColor), file);
-  stored &= WriteIni(kSection, kMarchIntervalKey, SignedNumberText(settings.MarchInterval), file);
-  stored &= WriteIni(kSection, kBgmKindKey, SignedNumberText(settings.BgmKind), file);
-  stored &= WriteIni(kSection, kBgmRepeatKey, SignedNumberText(settings.BgmRepeat), file);
-  stored &= WriteIni(kSection, kBgmFileKey, settings.BgmFile, file);
-  return stored;
+  const IniEntry entries[] = {
+      {kBackKindKey, SignedNumberText(settings.BackKind)},
+      {kBackColorKey, SignedNumberText(settings.BackColor)},
+      {kMarchIntervalKey, SignedNumberText(settings.MarchInterval)},
+      {kBgmKindKey, SignedNumberText(settings.BgmKind)},
+      {kBgmRepeatKey, SignedNumberText(settings.BgmRepeat)},
+      {kBgmFileKey, settings.BgmFile},
+  };
+  return WriteIniValues(kSection, entries, file);
 }
 
 bool WriteSettingsFile(const Settings& settings, platform::Platform& platform) {

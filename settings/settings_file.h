@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,16 @@ std::string ReadIni(std::string_view section, std::string_view key,
 bool WriteIni(std::string_view section, std::string_view key, std::string_view value,
               const std::filesystem::path& file);
 
+// Several keys of one section in one locked read, change and replace, in the order given, so a
+// save is never left half done on the disk. A refused value is passed over and the others are
+// still stored. Returns whether every value was stored.
+struct IniEntry {
+  std::string_view key;
+  std::string value;
+};
+bool WriteIniValues(std::string_view section, std::span<const IniEntry> entries,
+                    const std::filesystem::path& file);
+
 // -1 when the path names a file that can be opened for reading, 0 otherwise (missing file,
 // folder, no access, empty path). One trailing "\" (or "/") is dropped first.
 std::int16_t FileExists(std::string_view path);
@@ -72,8 +83,8 @@ std::filesystem::path SettingsFilePath(platform::Platform& platform);
 void LoadSettings(Settings& settings, const std::filesystem::path& file);
 void LoadSettings(Settings& settings, platform::Platform& platform);
 
-// Writes the six keys in order, numbers in their signed form (" 75"), the path unchanged.
-// Returns whether every key was stored.
+// Writes the six keys in order, numbers in their signed form (" 75"), the path unchanged, in one
+// locked write. Returns whether every key was stored.
 bool WriteSettingsFile(const Settings& settings, const std::filesystem::path& file);
 bool WriteSettingsFile(const Settings& settings, platform::Platform& platform);
 

@@ -12,8 +12,9 @@ TEST(ModeLetter, IsTheSecondCharacterUpperCased) {
 
 struct Outcome {
   const char* argumentText;
-  bool display;       // the full-screen display opened
-  bool settingsRead;  // the settings file was looked for
+  bool display;         // the full-screen display opened
+  bool settingsRead;    // the settings file was looked for
+  bool dialog = false;  // the settings dialog opened (and the program ended when it closed)
 };
 
 void PrintTo(const Outcome& outcome, std::ostream* out) {
@@ -26,6 +27,7 @@ TEST_P(MainOutcomes, EachArgumentOpensItsWindowOrEndsTheProgram) {
   const Outcome& outcome = GetParam();
   Start(outcome.argumentText);
   EXPECT_EQ(Shown("Form1"), outcome.display);
+  EXPECT_EQ(os.WindowTitled("<Kelvadrin>") != nullptr, outcome.dialog);
   EXPECT_EQ(runtime->Ended(), !outcome.display);
   EXPECT_EQ(Called(call::ProgramFolder{}), outcome.settingsRead);
   // The pointer is hidden on the display path only.
@@ -34,15 +36,15 @@ TEST_P(MainOutcomes, EachArgumentOpensItsWindowOrEndsTheProgram) {
   EXPECT_FALSE(Shown("Preview Window"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ArgumentTexts, MainOutcomes,
-    ::testing::Values(Outcome{"/s", true, true}, Outcome{"/S", true, true},
-                      Outcome{"-s", true, true}, Outcome{"", true, true},
-                      // The settings dialog is not part of this build: asking for it ends.
-                      Outcome{"/c", false, true}, Outcome{"/C", false, true},
-                      Outcome{"/c:1234", false, true}, Outcome{"/a", false, true},
-                      Outcome{"/x", false, true}, Outcome{"/", false, true},
-                      Outcome{"s", false, true}));
+INSTANTIATE_TEST_SUITE_P(ArgumentTexts, MainOutcomes,
+                         ::testing::Values(Outcome{"/s", true, true}, Outcome{"/S", true, true},
+                                           Outcome{"-s", true, true}, Outcome{"", true, true},
+                                           Outcome{"/c", false, true, true},
+                                           Outcome{"/C", false, true, true},
+                                           Outcome{"/c:1234", false, true, true},
+                                           Outcome{"/c 1234", false, true, true},
+                                           Outcome{"/a", false, true}, Outcome{"/x", false, true},
+                                           Outcome{"/", false, true}, Outcome{"s", false, true}));
 
 TEST_F(AppTest, AnOpenSettingsDialogOrMainWindowRefusesEveryStart) {
   for (const char* title : {"<Kelvadrin>", "Vostrel_Main"}) {
