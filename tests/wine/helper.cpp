@@ -10,6 +10,8 @@
 //   helper resources FILE     prints the name string 1, the icon sizes and the version of FILE
 //   helper where TITLE        prints where the window TITLE is on the screen: "outer X Y W H",
 //                             "client X Y W H" and "close X Y", a point of its close box
+//   helper presets TITLE      the colour chooser titled TITLE: the colour on the screen of each
+//                             of its 16 custom-colour cells, and the system colour of that slot
 //   helper key-at-start SCR MS  starts SCR /s, presses Shift MS milliseconds later ("held": as
 //                             soon as the program holds the keyboard; "map": as soon as the
 //                             display shows) and prints how long after the later of the key and
@@ -227,6 +229,28 @@ int Where(const wchar_t* title) {
   return 0;
 }
 
+// The colour chooser's grid of custom colours: 8 across, 2 down, slot k at row k / 8.
+constexpr int kCustomColourGrid = 721;
+
+int Presets(const wchar_t* title) {
+  const HWND chooser = FindWindowW(nullptr, title);
+  const HWND grid = chooser != nullptr ? GetDlgItem(chooser, kCustomColourGrid) : nullptr;
+  if (grid == nullptr) return 1;
+  RECT area{};
+  GetClientRect(grid, &area);
+  HDC screen = GetDC(nullptr);
+  for (int slot = 0; slot < 16; ++slot) {
+    POINT centre{(2 * (slot % 8) + 1) * area.right / 16, (2 * (slot / 8) + 1) * area.bottom / 4};
+    ClientToScreen(grid, &centre);
+    const COLORREF shown = GetPixel(screen, centre.x, centre.y);
+    const COLORREF system = GetSysColor(slot);
+    std::printf("slot %d shows %06lX system %06lX\n", slot, static_cast<unsigned long>(shown),
+                static_cast<unsigned long>(system));
+  }
+  ReleaseDC(nullptr, screen);
+  return 0;
+}
+
 void PressShift() {
   INPUT keys[2] = {};
   keys[0].type = keys[1].type = INPUT_KEYBOARD;
@@ -312,9 +336,10 @@ int wmain(int argc, wchar_t** argv) {
   if (mode == L"gone" && argc == 4) return WaitFor(argv[2], false, static_cast<int>(number(3)));
   if (mode == L"resources" && argc == 3) return Resources(argv[2]);
   if (mode == L"where" && argc == 3) return Where(argv[2]);
+  if (mode == L"presets" && argc == 3) return Presets(argv[2]);
   if (mode == L"key-at-start" && argc == 4) return KeyAtStart(argv[2], argv[3]);
-  std::fprintf(
-      stderr,
-      "usage: helper host|title|cover|desktop|wait|gone|resources|where|key-at-start ...\n");
+  std::fprintf(stderr,
+               "usage: helper "
+               "host|title|cover|desktop|wait|gone|resources|where|presets|key-at-start ...\n");
   return 2;
 }
