@@ -1,7 +1,6 @@
 // A small Windows program the smoke tests run beside Kelvadrin.scr under Wine:
 //   helper host X Y W H MS    a host window for the preview; prints its handle, lists its
 //                             children after MS milliseconds, then destroys itself
-//   helper title TEXT MS      a top-level window titled TEXT that lives MS milliseconds
 //   helper cover X Y W H MS   a topmost window over X Y W H, titled "Kelvadrin Test Cover",
 //                             that lives MS milliseconds
 //   helper desktop TITLE      a known desktop picture that goes once a window TITLE shows
@@ -124,15 +123,6 @@ int Host(int x, int y, int width, int height, int lifetime) {
   std::printf("%llu\n", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(host)));
   std::fflush(stdout);
   SetTimer(host, kLifeTimer, static_cast<UINT>(lifetime), nullptr);
-  return RunMessages();
-}
-
-int Titled(const wchar_t* title, int lifetime) {
-  HWND window = MakeWindow(title, WS_POPUP | WS_VISIBLE, {0, 0, 64, 64}, RGB(0, 0, 0));
-  if (window == nullptr) return 1;
-  std::printf("ready\n");
-  std::fflush(stdout);
-  SetTimer(window, kLifeTimer, static_cast<UINT>(lifetime), nullptr);
   return RunMessages();
 }
 
@@ -325,7 +315,6 @@ int wmain(int argc, wchar_t** argv) {
                 static_cast<int>(number(4)), static_cast<int>(number(5)),
                 static_cast<int>(number(6)));
   }
-  if (mode == L"title" && argc == 4) return Titled(argv[2], static_cast<int>(number(3)));
   if (mode == L"cover" && argc == 7) {
     return Cover(static_cast<int>(number(2)), static_cast<int>(number(3)),
                  static_cast<int>(number(4)), static_cast<int>(number(5)),
@@ -340,6 +329,6 @@ int wmain(int argc, wchar_t** argv) {
   if (mode == L"key-at-start" && argc == 4) return KeyAtStart(argv[2], argv[3]);
   std::fprintf(stderr,
                "usage: helper "
-               "host|title|cover|desktop|wait|gone|resources|where|presets|key-at-start ...\n");
+               "host|cover|desktop|wait|gone|resources|where|presets|key-at-start ...\n");
   return 2;
 }

@@ -6,10 +6,11 @@
 //   probe settings-read FILE OUT  the record loaded from FILE, one field a line
 //   probe settings-saves FILE N   saves the fixed record N times, as a second program saving
 //                                 at the same time would
-//   probe dialog-clicks FOLDER X,Y...
+//   probe dialog-clicks FOLDER X,Y[,BUTTON]...
 //                                 the settings dialog (/c) on the headless port, its settings
-//                                 file in FOLDER, clicked with the left button at each point of
-//                                 its client area in turn, as a user would
+//                                 file in FOLDER, clicked at each point of its client area in
+//                                 turn, as a user would; BUTTON as xdotool numbers them (1 left,
+//                                 the default; 2 middle; 3 right)
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -112,6 +113,7 @@ int SaveOften(const char* path, int count) {
 
 // The clicks go where the Wine test clicks the real dialog, on a screen of the same size.
 int ClickDialog(const char* folder, std::span<char* const> points) {
+  using kel::platform::MouseButton;
   using kel::platform::PixelPoint;
   kel::platform::headless::HeadlessPlatform os({1024, 768});
   const std::filesystem::path programFolder = kel::settings::PathFromUtf8(folder);
@@ -120,15 +122,20 @@ int ClickDialog(const char* folder, std::span<char* const> points) {
   kel::app::Vostrel_B module(runtime);
   for (const char* text : points) {
     PixelPoint point;
-    if (std::sscanf(text, "%d,%d", &point.x, &point.y) != 2) return 2;
-    os.Script([&os, &runtime, point] {
+    int number = 1;
+    if (std::sscanf(text, "%d,%d,%d", &point.x, &point.y, &number) < 2) return 2;
+    const MouseButton button = number == 3   ? MouseButton::Right
+                               : number == 2 ? MouseButton::Middle
+                                             : MouseButton::Left;
+    os.Script([&os, &runtime, point, button] {
       kel::platform::headless::HeadlessWindow* dialog = os.WindowTitled("<Kelvadrin>");
       if (dialog == nullptr) return;
       const kel::platform::PixelRect& placed = dialog->Placement();
       // The pointer arrives first, and the buttons' pointer poll sees it, as with a hand.
       os.MovePointer({placed.x + point.x, placed.y + point.y});
       os.Advance(runtime, 300);
-      dialog->Click(point.x, point.y);
+      dialog->MouseDown(button, 0, point.x, point.y);
+      dialog->MouseUp(button, 0, point.x, point.y);
       os.Advance(runtime, 300);
     });
   }
@@ -149,8 +156,9 @@ int main(int argc, char** argv) {
     return ClickDialog(argv[2],
                        std::span<char* const>(argv + 3, static_cast<std::size_t>(argc - 3)));
   }
-  std::fprintf(stderr,
-               "usage: probe codepage-dump OUT | settings-write FILE | "
-               "settings-read FILE OUT | settings-saves FILE N | dialog-clicks FOLDER X,Y...\n");
+  std::fprintf(
+      stderr,
+      "usage: probe codepage-dump OUT | settings-write FILE | "
+      "settings-read FILE OUT | settings-saves FILE N | dialog-clicks FOLDER X,Y[,BUTTON]...\n");
   return 2;
 }
