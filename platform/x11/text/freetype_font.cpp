@@ -149,10 +149,12 @@ class FreeTypeFont final : public NativeFont {
         underline_(spec.underline) {
     metrics_ = MetricsOf(face_, resolved.pixelSize);
     const double scale = static_cast<double>(resolved.pixelSize) / face_->units_per_EM;
-    underlineShape_.offset =
-        std::max(1, static_cast<int>(std::lround(-face_->underline_position * scale)));
     underlineShape_.thickness =
         std::max(1, static_cast<int>(std::lround(face_->underline_thickness * scale)));
+    // Inside the line, as the system draws it: a label exactly one line high shows it.
+    underlineShape_.offset =
+        std::clamp(static_cast<int>(std::lround(-face_->underline_position * scale)), 1,
+                   std::max(1, metrics_.descent - underlineShape_.thickness));
   }
 
   ~FreeTypeFont() override {

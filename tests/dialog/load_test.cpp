@@ -1,0 +1,227 @@
+// The dialog as it opens: filled from the settings file, placed on the screen, laid out.
+#include <string>
+
+#include "dialog/layout.h"
+#include "dialog_fixture.h"
+#include "forms/system_colours.h"
+#include "platform/codepage.h"
+
+namespace kel::dialog {
+namespace {
+
+// The marks of a group by index: 'S' selected, 'U' unselected, '-' blank.
+std::string Marks(const ControlArray<forms::Image>& marks, const Vostrel_P& dialog) {
+  std::string shown;
+  for (const auto& [index, mark] : marks.Elements()) {
+    const forms::Picture& picture = mark->GetPicture();
+    shown += !picture                       ? '-'
+             : picture == dialog.Img_Opt[1] ? 'S'
+             : picture == dialog.Img_Opt[0] ? 'U'
+                                            : '?';
+  }
+  return shown;
+}
+
+struct LoadCase {
+  const char* name;
+  const char* backKind;
+  const char* backColour;
+  const char* interval;
+  const char* bgmKind;
+  const char* repeat;
+  // What the dialog shows.
+  const char* backMarks;
+  const char* bgmMarks;
+  const char* repeatText;
+  std::int32_t swatch;
+  int bar;
+  const char* intervalLabel;
+};
+
+void PrintTo(const LoadCase& each, std::ostream* out) {
+  *out << each.name;
+}
+
+constexpr std::int32_t kWindowBackground = forms::system_colour::kWindow;  // -2147483643
+
+const LoadCase kLoadCases[] = {
+    {"Defaults", "", "", "", "", "", "SU", "SUU", "", 0, 75, "75"},
+    {"ColourBackground", "1", "16711680", "80", "1", "7", "US", "USU", "7", 16711680, 80, "80"},
+    {"BackKindTwoLeavesBothBlank", "2", "255", "75", "0", "0", "--", "SUU", "", 255, 75, "75"},
+    {"NegativeBackKindLeavesBothBlank", "-1", "0", "75", "0", "0", "--", "SUU", "", 0, 75, "75"},
+    {"BgmKindSevenLeavesAllUnselected", "0", "0", "75", "7", "0", "SU", "UUU", "", 0, 75, "75"},
+    {"IntervalBelowTheBarKeepsFifty", "0", "0", "40", "0", "0", "SU", "SUU", "", 0, 50, "40"},
+    {"IntervalAboveTheBarKeepsFifty", "0", "0", "151", "0", "0", "SU", "SUU", "", 0, 50, "151"},
+    {"IntervalAtTheTop", "0", "0", "150", "0", "0", "SU", "SUU", "", 0, 150, "150"},
+    {"IntervalAtTheBottom", "0", "0", "50", "0", "0", "SU", "SUU", "", 0, 50, "50"},
+    {"UnreadableIntervalIsZero", "0", "0", "abc", "0", "0", "SU", "SUU", "", 0, 50, "0"},
+    {"ColourTooLargeKeepsWindowBackground", "1", "16777216", "75", "0", "0", "US", "SUU", "",
+     kWindowBackground, 75, "75"},
+    {"NegativeColourKeepsWindowBackground", "1", "-5", "75", "0", "0", "US", "SUU", "",
+     kWindowBackground, 75, "75"},
+    {"SystemColourCodeIsShown", "1", "-2147483633", "75", "0", "0", "US", "SUU", "",
+     forms::system_colour::kButtonFace, 75, "75"},
+    {"NegativeTrack", "0", "0", "75", "1", "-3", "SU", "USU", "-3", 0, 75, "75"},
+};
+
+class FormLoad : public DialogTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(FormLoad, ShowsTheSettingsOrLeavesTheControlAsItWas) {
+  const LoadCase& each = GetParam();
+  if (std::string(each.name) != "Defaults") {
+    WriteSettings(SettingsBytes(each.backKind, each.backColour, each.interval, each.bgmKind,
+                                each.repeat, ""));
+  }
+  Vostrel_P& dialog = Open();
+  EXPECT_EQ(Marks(dialog.Img_Back, dialog), each.backMarks);
+  EXPECT_EQ(Marks(dialog.Img_BGM, dialog), each.bgmMarks);
+  EXPECT_EQ(dialog.BGM_Repeat.Text(), each.repeatText);
+  EXPECT_EQ(dialog.Bk_Color.BackColor(), each.swatch);
+  EXPECT_EQ(dialog.VS_Kankaku.Value(), each.bar);
+  EXPECT_EQ(dialog.lbl_Kankaku.Caption(), each.intervalLabel);
+  EXPECT_EQ(dialog.lbl_Fname.Caption(), "");
+  // Loading shows; it changes no setting.
+  EXPECT_EQ(dialog.Settings().BackColor, module->Settings.BackColor);
+}
+
+INSTANTIATE_TEST_SUITE_P(SettingsFiles, FormLoad, ::testing::ValuesIn(kLoadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DialogTest, TheMusicFileIsShownAsStored) {
+  const std::string music = (folder / "曲 one.mp3").string();
+  WriteBytes(settings::PathFromUtf8(music), "ID3");
+  WriteSettings(SettingsBytes("0", "0", "75", "2", "0", *platform::Utf8ToCp932(music)));
+  Vostrel_P& dialog = Open();
+  EXPECT_EQ(dialog.lbl_Fname.Caption(), music);
+  EXPECT_EQ(Marks(dialog.Img_BGM, dialog), "UUS");
+}
+
+struct Placement {
+  platform::PixelSize screen;
+  PixelPoint corner;
+};
+
+class DialogPlacement : public DialogTest, public ::testing::WithParamInterface<Placement> {};
+
+// The outer size is 459 x 310: Pic_C and the frame around it.
+TEST_P(DialogPlacement, CentredAcrossAThirdDown) {
+  os.SetScreenSize(GetParam().screen);
+  Vostrel_P& dialog = Open();
+  EXPECT_EQ(dialog.WidthTwips(), 459 * 15);
+  EXPECT_EQ(dialog.HeightTwips(), 310 * 15);
+  const PixelPoint corner = GetParam().corner;
+  EXPECT_EQ(Window().Placement(), (PixelRect{corner.x, corner.y, 453, 285}));
+  EXPECT_EQ(DialogCorner(GetParam().screen, {459, 310}), corner);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DialogPlacement,
+                         ::testing::Values(Placement{{1280, 1024}, {410, 238}},
+                                           Placement{{800, 600}, {170, 96}},
+                                           // Smaller than the dialog: toward zero.
+                                           Placement{{400, 300}, {-29, -3}}));
+
+TEST_F(DialogTest, OpensTitledWithItsClientAreaFilledByPicC) {
+  Vostrel_P& dialog = Open();
+  EXPECT_EQ(Window().Spec().title, "<Kelvadrin>");
+  EXPECT_EQ(Window().Spec().role, platform::WindowRole::Dialog);
+  EXPECT_TRUE(Window().Visible());
+  EXPECT_EQ(dialog.ScaleWidth(), 453);
+  EXPECT_EQ(dialog.ScaleHeight(), 285);
+  EXPECT_EQ(dialog.Pic_C.Area(), (PixelRect{0, 0, 453, 285}));
+  EXPECT_TRUE(os.TopLevelWindowExists("<Kelvadrin>"));
+}
+
+TEST_F(DialogTest, ControlsStandAtTheirPlacesInsidePicCsBorder) {
+  Vostrel_P& dialog = Open();
+  struct Expected {
+    const forms::Control* control;
+    PixelRect inForm;
+  };
+  const Expected expected[] = {
+      {&dialog.Pic_1, {14, 14, 425, 117}},
+      {&dialog.Pic_2, {14, 138, 212, 100}},
+      {&dialog.Pic_3, {234, 138, 205, 49}},
+      {dialog.Cmd_Set.get(), {238, 238, 101, 25}},
+      {dialog.Cmd_Can.get(), {342, 238, 97, 25}},
+      {dialog.Cmd_BGM.get(), {14 + 120, 14 + 72, 33, 21}},
+      {dialog.Cmd_Color.get(), {14 + 120, 138 + 56, 33, 21}},
+      {&dialog.BGM_Repeat, {14 + 120, 14 + 32, 41, 20}},
+      {&dialog.Img_BGM(1), {14 + 36, 14 + 36, 13, 13}},
+      {&dialog.Img_BGM(0), {14 + 36, 14 + 56, 13, 13}},
+      {&dialog.Img_BGM(2), {14 + 36, 14 + 76, 13, 13}},
+      {&dialog.lbl_Fname, {14 + 160, 14 + 72, 249, 33}},
+      {&dialog.Img_Back(0), {14 + 40, 138 + 36, 13, 13}},
+      {&dialog.Img_Back(1), {14 + 40, 138 + 56, 13, 13}},
+      {&dialog.Bk_Color, {14 + 160, 138 + 56, 37, 33}},
+      {&dialog.VS_Kankaku, {234 + 120, 138 + 8, 21, 29}},
+      {&dialog.Shape(6), {14 + 12, 14 + 8, 101, 21}},
+      {&dialog.lbl(0), {234 + 12, 138 + 12, 101, 13}},
+  };
+  for (const Expected& each : expected) {
+    EXPECT_EQ(each.control->AreaInForm(), each.inForm) << each.control->Name();
+  }
+  // Labels that size themselves keep their corner.
+  EXPECT_EQ(dialog.lbl_URL.Left(), 14);
+  EXPECT_EQ(dialog.lbl_URL.Top(), 246);
+  EXPECT_EQ(dialog.lbl_BGM(2).Caption(), "MP3、WAV");
+  EXPECT_EQ(dialog.lbl_Back(0).Caption(), "デスクトップ画面");
+  EXPECT_EQ(dialog.lbl(2).Caption(), "曲目をリピート");
+}
+
+TEST_F(DialogTest, EveryTextInTheDialogFontOnlyTheLinkUnderlined) {
+  Vostrel_P& dialog = Open();
+  const platform::FontSpec dialogFont{"ＭＳ Ｐゴシック", 9.75, 400, false, false, 128};
+  for (const forms::Label* label :
+       {&dialog.lbl(0), &dialog.lbl(1), &dialog.lbl(2), &dialog.lbl(3), &dialog.lbl(9),
+        &dialog.lbl_BGM(0), &dialog.lbl_Back(1), &dialog.lbl_Fname, &dialog.lbl_Kankaku}) {
+    EXPECT_EQ(label->Font(), dialogFont) << label->Name();
+  }
+  platform::FontSpec underlined = dialogFont;
+  underlined.underline = true;
+  EXPECT_EQ(dialog.lbl_URL.Font(), underlined);
+  for (const controls::Command* button :
+       {dialog.Cmd_Set.get(), dialog.Cmd_Can.get(), dialog.Cmd_BGM.get(), dialog.Cmd_Color.get()}) {
+    EXPECT_EQ(button->Font(), dialogFont) << button->Name();
+  }
+}
+
+TEST_F(DialogTest, ButtonsComeFromTheirRecordsAndTrackThePointer) {
+  Vostrel_P& dialog = Open();
+  struct Expected {
+    const controls::Command* button;
+    const char* caption;
+  };
+  for (const Expected& each :
+       {Expected{dialog.Cmd_Set.get(), "設定"}, Expected{dialog.Cmd_Can.get(), "ｷｬﾝｾﾙ"},
+        Expected{dialog.Cmd_BGM.get(), "..."}, Expected{dialog.Cmd_Color.get(), "..."}}) {
+    EXPECT_EQ(each.button->Caption(), each.caption);
+    EXPECT_EQ(each.button->EnabledFlag(), -1) << each.caption;
+    EXPECT_EQ(each.button->FirstRun(), 1) << each.caption;
+    EXPECT_TRUE(each.button->Poll().Enabled()) << each.caption;
+    EXPECT_EQ(each.button->State(), controls::ButtonState::Normal) << each.caption;
+  }
+}
+
+TEST_F(DialogTest, TheRepeatBoxHoldsTheFocusAndTheDialogBindsNoKeys) {
+  Vostrel_P& dialog = Open();
+  EXPECT_EQ(dialog.ActiveControl(), &dialog.BGM_Repeat);
+  EXPECT_EQ(dialog.TabOrder().front(), &dialog.BGM_Repeat);
+  constexpr int kEnter = 0x0D, kEscape = 0x1B;
+  Window().Press(kEscape);
+  Window().Press(kEnter);
+  EXPECT_TRUE(dialog.Loaded());
+  EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+}
+
+// One run of the list: no track (empty), then 1 to 30.
+TEST_F(DialogTest, TheRepeatListOffersNoTrackThenOneToThirty) {
+  Vostrel_P& dialog = Open();
+  ASSERT_EQ(dialog.BGM_Repeat.ListCount(), 31);
+  EXPECT_EQ(dialog.BGM_Repeat.List(0), "");
+  for (int track = 1; track <= 30; ++track) {
+    EXPECT_EQ(dialog.BGM_Repeat.List(track), std::to_string(track));
+  }
+}
+
+}  // namespace
+}  // namespace kel::dialog

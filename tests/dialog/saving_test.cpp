@@ -1,0 +1,146 @@
+// 設定 writes the six keys from their sources; ｷｬﾝｾﾙ and the close box write nothing.
+#include "dialog/saving.h"
+#include "dialog_fixture.h"
+#include "platform/codepage.h"
+
+namespace kel::dialog {
+namespace {
+
+constexpr int kDelete = 0x2E;
+
+TEST_F(DialogTest, SavingTheDefaultsCreatesExactlyTheSixKeys) {
+  Vostrel_P& dialog = Open();
+  Click(*dialog.Cmd_Set);
+  EXPECT_FALSE(dialog.Loaded());
+  EXPECT_EQ(SavedBytes(), SettingsBytes(" 0", " 0", " 75", " 0", " 0", ""));
+  EXPECT_EQ(SavedBytes(),
+            "[Section]\r\n"
+            "\x94\x77\x8C\x69\x8B\xE6\x95\xAA= 0\r\n"
+            "\x94\x77\x8C\x69\x90\x46= 0\r\n"
+            "\x8D\x73\x90\x69\x8A\xD4\x8A\x75= 75\r\n"
+            "BGM\x8B\xE6\x95\xAA= 0\r\n"
+            "BGM\xD8\xCB\xDF\xB0\xC4= 0\r\n"
+            "BGM\xCC\xA7\xB2\xD9=\r\n");
+}
+
+struct RepeatCase {
+  const char* typed;
+  const char* saved;
+};
+
+void PrintTo(const RepeatCase& each, std::ostream* out) {
+  *out << '"' << each.typed << '"';
+}
+
+class RepeatTexts : public DialogTest, public ::testing::WithParamInterface<RepeatCase> {};
+
+// The file holds track 7; a number that does not fit 16 bits keeps it.
+TEST_P(RepeatTexts, TheRepeatBoxsTextIsSavedAsATrackNumber) {
+  WriteSettings(SettingsBytes(" 0", " 0", " 75", " 1", " 7", ""));
+  Vostrel_P& dialog = Open();
+  ASSERT_EQ(dialog.BGM_Repeat.Text(), "7");
+  ASSERT_EQ(dialog.BGM_Repeat.SelLength(), 1u);  // the focus selected it: typing replaces it
+  Window().Press(kDelete);
+  Window().Type(GetParam().typed);
+  ASSERT_EQ(dialog.BGM_Repeat.Text(), GetParam().typed);
+  Click(*dialog.Cmd_Set);
+  EXPECT_EQ(SavedBytes(), SettingsBytes(" 0", " 0", " 75", " 1", GetParam().saved, ""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, RepeatTexts,
+                         ::testing::Values(RepeatCase{"", " 0"}, RepeatCase{"abc", " 0"},
+                                           RepeatCase{"12", " 12"}, RepeatCase{"2.5", " 2"},
+                                           RepeatCase{"3.5", " 4"}, RepeatCase{"-3", "-3"},
+                                           RepeatCase{"-2.5", "-2"}, RepeatCase{" 5 ", " 5"},
+                                           RepeatCase{"1e1", " 10"}, RepeatCase{"12abc", " 0"},
+                                           RepeatCase{"0x10", " 0"}, RepeatCase{"32767", " 32767"},
+                                           RepeatCase{"-32768", "-32768"},
+                                           RepeatCase{"32768", " 7"}, RepeatCase{"99999", " 7"},
+                                           RepeatCase{"-40000", " 7"}));
+
+TEST(RepeatFromText, RoundsHalvesToEvenAndKeepsTheLoadedValuePast16Bits) {
+  EXPECT_EQ(RepeatFromText("0.5", 9), 0);
+  EXPECT_EQ(RepeatFromText("1.5", 9), 2);
+  EXPECT_EQ(RepeatFromText("32767.4", 9), 32767);
+  EXPECT_EQ(RepeatFromText("32767.5", 9), 9);
+}
+
+// The colour comes from the swatch and the interval from the bar, not from the settings.
+TEST_F(DialogTest, ValuesTheControlsRefusedAreSavedAsTheControlsShowThem) {
+  WriteSettings(SettingsBytes("2", "16777216", "40", "7", "0", ""));
+  Vostrel_P& dialog = Open();
+  Click(*dialog.Cmd_Set);
+  EXPECT_EQ(SavedBytes(), SettingsBytes(" 2", "-2147483643", " 50", " 7", " 0", ""));
+}
+
+TEST_F(DialogTest, EveryChangeIsSavedFromItsSource) {
+  const std::string music = (folder / "march.wav").string();
+  os.colourAnswers.push_back(0x0080FF);  // red 0, green 128, blue 255
+  os.fileAnswers.push_back(music);
+  Vostrel_P& dialog = Open();
+  Press(dialog.lbl_Back(1), MouseButton::Right);
+  Release();
+  Press(dialog.Img_BGM(2), MouseButton::Left);
+  Release();
+  Click(*dialog.Cmd_Color);
+  Click(*dialog.Cmd_BGM);
+  runtime->Dispatch([&] { dialog.VS_Kankaku.SetValue(120); });
+  Click(*dialog.Cmd_Set);
+  EXPECT_EQ(SavedBytes(),
+            SettingsBytes(" 1", " 16744448", " 120", " 2", " 0", *platform::Utf8ToCp932(music)));
+}
+
+enum class Leaving { Cancel, CloseBox };
+
+class LeavingWithoutSaving : public DialogTest, public ::testing::WithParamInterface<Leaving> {
+ protected:
+  void Leave() {
+    if (GetParam() == Leaving::Cancel) {
+      Click(*Dialog().Cmd_Can);
+    } else {
+      Window().RequestClose();
+    }
+    EXPECT_FALSE(Dialog().Loaded());
+  }
+  // Changes every setting the dialog can change.
+  void ChangeEverything() {
+    Vostrel_P& dialog = Dialog();
+    Press(dialog.Img_Back(1), MouseButton::Left);
+    Release();
+    Press(dialog.lbl_BGM(1), MouseButton::Left);
+    Release();
+    Window().Type("5");
+    Click(*dialog.Cmd_Color);
+    Click(*dialog.Cmd_BGM);
+    runtime->Dispatch([&] { dialog.VS_Kankaku.SetValue(99); });
+  }
+};
+
+TEST_P(LeavingWithoutSaving, LeavesTheFileByteForByte) {
+  // Not in the form the dialog writes: comments, another section, LF line ends, odd blanks.
+  const std::string bytes = "; kept by hand\n[Other]\nk=v\n[Section]\n" +
+                            settings::fixtures::kBackKind932 + " = 0\n" +
+                            settings::fixtures::kMarchInterval932 + "=80\n";
+  WriteSettings(bytes);
+  os.colourAnswers.push_back(0xFF0000);
+  os.fileAnswers.push_back("/music/chosen.mp3");
+  Open();
+  ChangeEverything();
+  EXPECT_EQ(Dialog().Settings().BgmFile, "/music/chosen.mp3");
+  Leave();
+  EXPECT_EQ(SavedBytes(), bytes);
+}
+
+TEST_P(LeavingWithoutSaving, CreatesNoFile) {
+  Open();
+  ChangeEverything();
+  Leave();
+  EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+  EXPECT_FALSE(std::filesystem::exists(folder / "user" / "Kelvadrin.ini"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeavingWithoutSaving,
+                         ::testing::Values(Leaving::Cancel, Leaving::CloseBox));
+
+}  // namespace
+}  // namespace kel::dialog
