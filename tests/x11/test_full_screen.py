@@ -27,15 +27,16 @@ class FullScreenRun(ServerTestCase):
         self.server.paint_desktop("plain")
         first = self.server.screenshot()
         self.assertGreater(self.bands_share(first), 0.85, "the first picture is not the desktop")
-        time.sleep(0.5)
+        self.assertTrue(wait_until(lambda: self.bands_share(self.server.screenshot()) < 1.0, 5),
+                        "no skeleton on the screen")
         second = self.server.screenshot()
-        time.sleep(0.5)
+        self.assertTrue(wait_until(lambda: self.server.screenshot().pixels != second.pixels, 3),
+                        "the skeletons did not move")
         third = self.server.screenshot()
         for picture in (second, third):
             share = self.bands_share(picture)
             self.assertGreater(share, 0.6, "the frozen desktop is gone")
             self.assertLess(share, 1.0, "no skeleton on the screen")
-        self.assertNotEqual(second.pixels, third.pixels, "the skeletons did not move")
         self.assertFalse(self.server.pointer_shows_at(300, 200), "the pointer shows during the run")
 
         self.server.xdotool("key", "shift")

@@ -32,9 +32,8 @@ class ModuleMode(ServerTestCase):
         # The host starts grey; the display's background and skeletons replace that.
         self.assertTrue(wait_until(lambda: self.host_area().pixels.count(HOST_GREY) < 0.95 * 400 * 300, 3),
                         "nothing drawn in the host")
-        first = self.host_area()
-        time.sleep(0.5)
-        self.assertNotEqual(first.pixels, self.host_area().pixels, "no march in the host")
+        first = self.host_area().pixels
+        self.assertTrue(wait_until(lambda: self.host_area().pixels != first, 3), "no march in the host")
         self.assertRunning(process)
 
     def test_window_id_draws_the_march_and_ends_on_sigterm(self):
@@ -77,12 +76,16 @@ class ModuleMode(ServerTestCase):
         self.assertEnds(process, 1.0, "after SIGTERM")
 
     def test_root_draws_the_march_over_the_whole_screen(self):
+        desktop = self.server.screenshot().pixels
         process = self.start_program("-root")
         self.assertTrue(wait_until(lambda: "Form1" in self.server.top_level_names(), 3),
                         "no window on the root")
-        first = self.server.screenshot()
-        time.sleep(0.5)
-        self.assertNotEqual(first.pixels, self.server.screenshot().pixels, "no march")
+        # The window maps before its first frame (slowly so under the sanitizers): wait for the
+        # skeletons over the desktop copy, then for them to move.
+        self.assertTrue(wait_until(lambda: self.server.screenshot().pixels != desktop, 5),
+                        "nothing drawn over the desktop")
+        first = self.server.screenshot().pixels
+        self.assertTrue(wait_until(lambda: self.server.screenshot().pixels != first, 3), "no march")
         process.send_signal(signal.SIGTERM)
         self.assertEnds(process, 1.0, "after SIGTERM")
 
