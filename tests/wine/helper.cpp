@@ -4,7 +4,7 @@
 //   helper cover X Y W H MS   a topmost window over X Y W H, titled "Kelvadrin Test Cover",
 //                             that lives MS milliseconds
 //   helper desktop TITLE      a known desktop picture that goes once a window TITLE shows
-//   helper wait TITLE MS      exits 0 as soon as a window TITLE exists, 1 after MS without
+//   helper wait TITLE MS      exits 0 as soon as a window TITLE shows, 1 after MS without
 //   helper gone TITLE MS      exits 0 as soon as no window TITLE exists, 1 after MS
 //   helper resources FILE     prints the name string 1, the icon sizes and the version of FILE
 //   helper where TITLE        prints where the window TITLE is on the screen: "outer X Y W H",
@@ -155,7 +155,10 @@ int Desktop(const wchar_t* until) {
 int WaitFor(const wchar_t* title, bool present, int timeout) {
   const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(timeout);
   do {
-    if ((FindWindowW(nullptr, title) != nullptr) == present) return 0;
+    // A window shows once it is visible: a form's window is made hidden and placed first.
+    const HWND window = FindWindowW(nullptr, title);
+    const bool shown = window != nullptr && IsWindowVisible(window);
+    if (present ? shown : window == nullptr) return 0;
     Sleep(20);
   } while (GetTickCount64() < end);
   return 1;

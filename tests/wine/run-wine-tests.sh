@@ -462,11 +462,18 @@ open_dialog() {
   start "$output" "$dialog_dir/Kelvadrin.scr" "$@"
   popd >/dev/null || return 1
   timeout 60 wine "$helper" wait "<Kelvadrin>" 20000 || return 1
-  sleep 1  # the opening zoom and the first paint
   where=$(timeout 30 wine "$helper" where "<Kelvadrin>" | tr -d '\r')
   read -r _ outer_x outer_y outer_w outer_h < <(grep '^outer' <<<"$where")
   read -r _ client_x client_y client_w client_h < <(grep '^client' <<<"$where")
   read -r _ close_x close_y < <(grep '^close' <<<"$where")
+  # Painted once the gradient's dark first row shows in the client area.
+  local i
+  for ((i = 0; i < 40; i++)); do
+    screenshot -crop "1x1+$((client_x + 6))+$((client_y + 2))" "$work/corner.png" 2>/dev/null
+    [[ $(pixel_of "$work/corner.png" 0 0) == "0,0,30" ]] && break
+    sleep 0.25
+  done
+  sleep 0.5  # the rest of the first paint
 }
 
 # A click at X,Y[,BUTTON] of the client area, BUTTON as xdotool numbers them.
