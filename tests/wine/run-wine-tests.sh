@@ -432,6 +432,7 @@ label_colour=90,200     # the label 色の指定
 mark_cd=56,56           # the mark of 音楽CD
 label_none=76,76        # the label 無し
 arrow_up=364,150        # the scroll bar's upper arrow
+repeat_box=144,56       # the text of BGM_Repeat
 button_file=150,96      # Cmd_BGM "..."
 button_colour=150,204   # Cmd_Color "..."
 button_save=288,250     # 設定
@@ -639,7 +640,7 @@ else
 fi
 settle_dialog
 
-# /C: the two choosers and the link, as a user works them.
+# /C: the two choosers, the link and the repeat box, as a user works them.
 mkdir -p "$dialog_dir/songs"
 touch "$dialog_dir/songs/tune.mp3"
 song=$(windows_path "$dialog_dir/songs/tune.mp3")
@@ -677,12 +678,18 @@ if open_dialog "$work/dialog-upper.out" /C; then
   [[ $opened == "file://$dialog_dir/help.html" ]] && timeout 30 wine "$helper" wait "<Kelvadrin>" 0 &&
     pass "the link opens the help page beside the program; the dialog stays" ||
     fail "link" "the browser got [$opened]"
+  # Typed text reaches the box through the window's characters, and rounds half to even.
+  click_dialog "$repeat_box"
+  xdotool type --delay 50 "3.5"
+  sleep 0.3
   click_dialog "$button_save"
   status=$(dialog_end_status "$work/dialog-upper.out")
   saved=$(iconv -f cp932 -t utf-8 "$dialog_dir/Kelvadrin.ini" | tr -d '\r')
   [[ $status == 0 && $saved == *"背景色= 16711680"* && $saved == *"BGMﾌｧｲﾙ=$song" ]] &&
     pass "設定 keeps the colour the chooser left alone and saves the chosen file" ||
     fail "chosen file saved" "status $status: $(tr '\n' ' ' <<<"$saved")"
+  [[ $saved == *"BGMﾘﾋﾟｰﾄ= 4"* ]] && pass "3.5 typed into the repeat box is saved as 4" ||
+    fail "typed repeat" "$(tr '\n' ' ' <<<"$saved")"
 else
   fail "/C" "no window titled <Kelvadrin> appeared"
 fi
