@@ -2,11 +2,13 @@
 // in the tab order.
 #include "dialog/layout.h"
 
+#include <functional>
 #include <string>
 
 #include "controls/control_classes.h"
 #include "dialog/vostrel_p.h"
 #include "forms/picture.h"
+#include "forms/runtime.h"
 
 namespace kel::dialog {
 
@@ -74,10 +76,14 @@ platform::PixelPoint DialogCorner(platform::PixelSize screen, platform::PixelSiz
 }
 
 void Vostrel_P::LayOutControls() {
+  // The design size: Pic_C and the frame around it.
+  constexpr PixelRect kPicC{0, 0, 453, 285};
   SetFrameSize(kFrameAllowance);
+  MoveTwips(0, 0, (kPicC.width + kFrameAllowance.width) * App().TwipsPerPixelX(),
+            (kPicC.height + kFrameAllowance.height) * App().TwipsPerPixelY());
   Font = {"ＭＳ Ｐゴシック", 9.75, 400, false, false, 128};
 
-  Place(Pic_C, {0, 0, 453, 285});
+  Place(Pic_C, kPicC);
   Pic_C.SetBackColor(kSilver);
   Place(Pic_1, OnPicC(12, 12, 425, 117));
   Place(Pic_2, OnPicC(12, 136, 212, 100));
@@ -142,23 +148,24 @@ void Vostrel_P::LoadButtons() {
   }
 }
 
+namespace {
+
+// Any mouse button pressed on an option's mark or its label selects the option.
+void OnPressSelect(const ControlArray<forms::Image>& marks,
+                   const ControlArray<forms::Label>& labels,
+                   const std::function<void(int)>& select) {
+  for (const auto& [index, mark] : marks.Elements()) {
+    const auto pressed = [select, index](forms::MouseButton, int, int, int) { select(index); };
+    mark->MouseDown = pressed;
+    labels(index).MouseDown = pressed;
+  }
+}
+
+}  // namespace
+
 void Vostrel_P::ConnectEvents() {
-  for (const auto& [index, mark] : Img_Back.Elements()) {
-    mark->MouseDown = [this, index](forms::MouseButton, int, int, int) {
-      Img_Back_MouseDown(index);
-    };
-    lbl_Back(index).MouseDown = [this, index](forms::MouseButton, int, int, int) {
-      lbl_Back_MouseDown(index);
-    };
-  }
-  for (const auto& [index, mark] : Img_BGM.Elements()) {
-    mark->MouseDown = [this, index](forms::MouseButton, int, int, int) {
-      Img_BGM_MouseDown(index);
-    };
-    lbl_BGM(index).MouseDown = [this, index](forms::MouseButton, int, int, int) {
-      lbl_BGM_MouseDown(index);
-    };
-  }
+  OnPressSelect(Img_Back, lbl_Back, [this](int index) { Img_Back_MouseDown(index); });
+  OnPressSelect(Img_BGM, lbl_BGM, [this](int index) { Img_BGM_MouseDown(index); });
   VS_Kankaku.Change = [this] { VS_Kankaku_Change(); };
   Cmd_Set->Click = [this] { Cmd_Set_Click(); };
   Cmd_Can->Click = [this] { Cmd_Can_Click(); };

@@ -54,9 +54,8 @@ std::string HelpAddress(const fs::path& programFolder) {
       programFolder / ".." / ".." / "share" / "doc" / "kelvadrin" / kHelpPage,
   };
   for (const fs::path& candidate : candidates) {
-    if (settings::FileExists(Utf8Of(candidate)) != 0) {
-      return FileUrl(candidate.lexically_normal());
-    }
+    const fs::path page = candidate.lexically_normal();
+    if (settings::FileExists(Utf8Of(page)) != 0) return FileUrl(page);
   }
   return FileUrl(candidates.front().lexically_normal());
 }

@@ -27,10 +27,8 @@ Vostrel_P::Vostrel_P(app::Vostrel_B& module)
       lbl_Kankaku(&Pic_3, "lbl_Kankaku"),
       module_(module),
       settings_(module.Settings) {
-  // The form as it is made, before it loads: its design size, its controls and the buttons
-  // loaded from their records.
-  MoveTwips(0, 0, (453 + kFrameAllowance.width) * App().TwipsPerPixelX(),
-            (285 + kFrameAllowance.height) * App().TwipsPerPixelY());
+  // The form as it is made, before it loads: its controls, and the buttons loaded from their
+  // records.
   LayOutControls();
   LoadButtons();
   ConnectEvents();
@@ -41,15 +39,13 @@ Vostrel_P::~Vostrel_P() = default;
 
 void Vostrel_P::Form_Load() {
   forms::Runtime& app = App();
-  // 1.
   ResumeNext([&] { InitButtons(); });
-  // 2. The frame and the title bar around Pic_C.
+  // The window: Pic_C with the frame and the title bar around it, placed on the screen.
   ResumeNext([&] {
     MoveTwips(LeftTwips(), TopTwips(),
               (Pic_C.Width() + kFrameAllowance.width) * app.TwipsPerPixelX(),
               (Pic_C.Height() + kFrameAllowance.height) * app.TwipsPerPixelY());
   });
-  // 3.
   ResumeNext([&] {
     const platform::PixelPoint corner =
         DialogCorner(app.ScreenPixels(),
@@ -57,21 +53,20 @@ void Vostrel_P::Form_Load() {
     MoveTwips(corner.x * app.TwipsPerPixelX(), corner.y * app.TwipsPerPixelY(), WidthTwips(),
               HeightTwips());
   });
-  // 4.
   ResumeNext([&] { TilePanel(Pic_1); });
   ResumeNext([&] { TilePanel(Pic_2); });
   ResumeNext([&] { TilePanel(Pic_3); });
-  // 5-8.
+  // The settings, each in its control.
   ResumeNext([&] { ShowBgmSelection(settings_.BgmKind); });
   ResumeNext([&] { FillRepeatBox(); });
   ResumeNext([&] { lbl_Fname.SetCaption(settings_.BgmFile); });
   ResumeNext([&] { ShowBackSelection(); });
-  // 9. A colour the swatch cannot show leaves it at the window's background colour.
+  // A colour the swatch cannot show leaves it at the window's background colour.
   ResumeNext([&] { Bk_Color.SetBackColor(settings_.BackColor); });
-  // 10. An interval outside the bar's range leaves the bar where it was, but shows the number.
+  // An interval outside the bar's range leaves the bar where it was, but shows the number.
   ResumeNext([&] { VS_Kankaku.SetValue(settings_.MarchInterval); });
   ResumeNext([&] { lbl_Kankaku.SetCaption(std::to_string(settings_.MarchInterval)); });
-  // 11-13.
+  // The zoom out of the pointer's place, which the closing zoom returns to.
   ResumeNext([&] { SaveZoomOrigin(); });
   ResumeNext([&] { module_.ZoomOpen(hWnd()); });
   ResumeNext([&] { SetScreenPointer(std::nullopt); });

@@ -78,7 +78,8 @@ for path in /usr/libexec/xscreensaver/kelvadrin /usr/libexec/xscreensaver/kelvad
   /usr/bin/kelvadrin \
   /usr/share/xscreensaver/config/kelvadrin.xml /usr/share/applications/kelvadrin.desktop \
   /usr/share/applications/screensavers/kelvadrin.desktop /usr/share/man/man6/kelvadrin.6.gz \
-  /usr/share/doc/kelvadrin/copyright /usr/share/icons/hicolor/{16x16,32x32,48x48,256x256}/apps/kelvadrin.png; do
+  /usr/share/doc/kelvadrin/copyright /usr/share/doc/kelvadrin/help.html \
+  /usr/share/icons/hicolor/{16x16,32x32,48x48,256x256}/apps/kelvadrin.png; do
   grep -qx "$path" <<<"$owned" && [ -e "$path" ] || missing+=" $path"
 done
 [ -z "${missing:-}" ] && pass "the package holds every file in its place" || fail "missing" "$missing"

@@ -87,7 +87,7 @@ TEST_P(FileAnswers, AFittingPathIsTakenAtOnceAndShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, FileAnswers, ::testing::ValuesIn(kFileAnswers),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& named) { return std::string(named.param.name); });
 
 TEST(ColourValueOf, PutsRedInTheLowByte) {
   EXPECT_EQ(ColourValueOf(0xFF0000), 0x0000FF);

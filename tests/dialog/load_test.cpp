@@ -85,7 +85,7 @@ TEST_P(FormLoad, ShowsTheSettingsOrLeavesTheControlAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SettingsFiles, FormLoad, ::testing::ValuesIn(kLoadCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& named) { return std::string(named.param.name); });
 
 TEST_F(DialogTest, TheMusicFileIsShownAsStored) {
   const std::string music = (folder / "曲 one.mp3").string();

@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PointerCase{"XPast16Bits", PixelPoint{40000, 700}, {0, 700}},
                       PointerCase{"YPast16Bits", PixelPoint{900, -32769}, {900, 0}},
                       PointerCase{"Negative16Bits", PixelPoint{-32768, 32767}, {-32768, 32767}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& named) { return std::string(named.param.name); });
 
 }  // namespace
 }  // namespace kel::dialog

@@ -100,5 +100,20 @@ TEST_F(FormsTest, AWindowLetsGoOfItsEventsWhenItsFormIsDestroyed) {
   window->Destroy();
 }
 
+// A form with a frame measures its outer size: the client area is what the frame leaves.
+TEST_F(FormsTest, AFramedFormsClientAreaIsItsOuterSizeLessTheFrame) {
+  form.SetFrameSize({6, 25});
+  HeadlessWindow& window = Open();
+  EXPECT_EQ(form.ScaleWidth(), 200 - 6);
+  EXPECT_EQ(form.ScaleHeight(), 120 - 25);
+  EXPECT_EQ(window.Placement(), (PixelRect{150, 100, 194, 95}));
+  runtime.Dispatch([&] { form.MoveTwips(15 * 10, 15 * 20, 15 * 459, 15 * 310); });
+  EXPECT_EQ(window.Placement(), (PixelRect{10, 20, 453, 285}));
+  // The window manager's size is the client area's; the outer size follows it.
+  window.Resize({300, 200});
+  EXPECT_EQ(form.WidthTwips(), 15 * 306);
+  EXPECT_EQ(form.HeightTwips(), 15 * 225);
+}
+
 }  // namespace
 }  // namespace kel::forms

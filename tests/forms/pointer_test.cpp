@@ -80,5 +80,22 @@ TEST_F(PointerTest, WithoutAPointerPositionNothingIsUnderIt) {
   EXPECT_EQ(runtime.CursorPos(), std::nullopt);
 }
 
+TEST_F(PointerTest, TheScreenPointerShowsOverEveryControlUntilItIsCleared) {
+  label.MousePointer = PointerShape::Hand;
+  HeadlessWindow& window = Open();
+  os.MovePointer(Screen(110, 35));
+  EXPECT_EQ(window.Pointer(), PointerShape::Hand);
+  runtime.Dispatch([&] { form.SetScreenPointer(PointerShape::Busy); });
+  EXPECT_EQ(window.Pointer(), PointerShape::Busy);
+  os.MovePointer(Screen(30, 35));
+  EXPECT_EQ(window.Pointer(), PointerShape::Busy);
+  os.MovePointer(Screen(110, 35));
+  runtime.Dispatch([&] { form.SetScreenPointer(std::nullopt); });
+  // Each control's own again.
+  EXPECT_EQ(window.Pointer(), PointerShape::Hand);
+  os.MovePointer(Screen(5, 5));
+  EXPECT_EQ(window.Pointer(), PointerShape::Arrow);
+}
+
 }  // namespace
 }  // namespace kel::forms

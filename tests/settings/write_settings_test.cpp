@@ -150,5 +150,22 @@ TEST_F(WriteSettingsTest, WriteCreatesTheFolder) {
   EXPECT_EQ(ReadBytes(file), "[Section]\r\nk=v\r\n");
 }
 
+// One locked write for all the keys: a value the file cannot hold is passed over, the others
+// still land, in their order.
+TEST_F(WriteSettingsTest, AValueTheFileCannotHoldIsPassedOverAndTheOthersStored) {
+  WriteBytes(IniPath(), OldFile());
+  EXPECT_FALSE(WriteSettingsFile(Settings{1, 255, 80, 0, 3, "a\nb.mp3"}, IniPath()));
+  EXPECT_EQ(ReadBytes(IniPath()), "[Section]\r\n" + Line(kBgmKind932, " 0") +
+                                      Line(kBgmFile932, "old.mp3") + Line(kBackKind932, " 1") +
+                                      Line(kBackColor932, " 255") + Line(kMarchInterval932, " 80") +
+                                      Line(kBgmRepeat932, " 3"));
+}
+
+TEST_F(WriteSettingsTest, NothingStorableCreatesNoFile) {
+  const IniEntry refused[] = {{"k", "a\rb"}, {"", "v"}};
+  EXPECT_FALSE(WriteIniValues("Section", refused, IniPath()));
+  EXPECT_FALSE(fs::exists(IniPath()));
+}
+
 }  // namespace
 }  // namespace kel::settings
