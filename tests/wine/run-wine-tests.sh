@@ -514,6 +514,18 @@ client_differs_from() {
   pixels_differing "$work/crop.png" "$picture"
 }
 
+# Waits up to five seconds for the marks to show EXPECTED; prints what they show.
+await_marks() {
+  local expected=$1 shot=$work/marks.png marks i
+  for ((i = 0; i < 20; i++)); do
+    screenshot "$shot"
+    marks=$(marks_shown "$shot")
+    [[ $marks == "$expected" ]] && break
+    sleep 0.25
+  done
+  echo "$marks"
+}
+
 marks_shown() {
   local shot=$1 group index mark x y selected
   for mark in "back 0 54 174" "back 1 54 194" "bgm 1 50 50" "bgm 0 50 70" "bgm 2 50 90"; do
@@ -572,9 +584,10 @@ if open_dialog "$work/dialog-c.out" /c; then
 
   clicks=("$mark_desktop" "$mark_cd,3" "$arrow_up")
   for point in "${clicks[@]}"; do click_dialog "$point"; done
-  screenshot "$work/dialog-clicked.png"
-  marks=$(marks_shown "$work/dialog-clicked.png")
-  [[ $marks == "back(0) selected; back(1) unselected; bgm(1) selected; bgm(0) unselected; bgm(2) unselected; " ]] &&
+  expected="back(0) selected; back(1) unselected; bgm(1) selected; bgm(0) unselected; bgm(2) unselected; "
+  marks=$(await_marks "$expected")
+  cp "$work/marks.png" "$work/dialog-clicked.png"
+  [[ $marks == "$expected" ]] &&
     pass "a click on the mark of デスクトップ画面 and a right click on 音楽CD's move the marks" ||
     fail "marks after the clicks" "$marks"
   click_dialog "$button_save"
@@ -660,9 +673,13 @@ if open_dialog "$work/dialog-upper.out" /C; then
   fi
   click_dialog "$button_colour"
   if timeout 30 wine "$helper" wait Color 10000; then
-    sleep 0.5
-    presets=$(timeout 30 wine "$helper" presets Color | tr -d '\r')
-    wrong=$(awk '$4 != $6' <<<"$presets")
+    # The cells are read from the screen, so they are read again until the chooser is painted.
+    for ((i = 0; i < 10; i++)); do
+      sleep 0.5
+      presets=$(timeout 30 wine "$helper" presets Color | tr -d '\r')
+      wrong=$(awk '$4 != $6' <<<"$presets")
+      [[ -z $wrong ]] && break
+    done
     [[ $(wc -l <<<"$presets") == 16 && -z $wrong ]] &&
       pass "the colour chooser offers the 16 system colours as its custom colours" ||
       fail "colour presets" "$wrong"
@@ -673,7 +690,12 @@ if open_dialog "$work/dialog-upper.out" /C; then
     fail "colour chooser" "no window titled Color appeared"
   fi
   click_dialog "$link"
-  sleep 3  # the browser bridge starts as a program of its own
+  # The browser bridge starts as a program of its own.
+  for ((i = 0; i < 60; i++)); do
+    [[ -s $work/xdg-open.log ]] && break
+    sleep 0.25
+  done
+  sleep 0.5
   opened=$(cat "$work/xdg-open.log" 2>/dev/null)
   [[ $opened == "file://$dialog_dir/help.html" ]] && timeout 30 wine "$helper" wait "<Kelvadrin>" 0 &&
     pass "the link opens the help page beside the program; the dialog stays" ||
