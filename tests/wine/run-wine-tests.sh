@@ -421,9 +421,9 @@ fi
 finish "$work/sample.out" 15 >/dev/null
 
 echo "== the settings dialog (/c)"
-# The dialog runs from a folder of its own, beside its help page, with a settings file the Linux
-# build wrote: a colour, an interval outside the scroll bar's range, a music file named with
-# Japanese text (relative, so it exists for both builds).
+# The dialog runs from a folder of its own, beside its help page, with the probe's settings file:
+# a colour, an interval outside the scroll bar's range, a music file named with Japanese text
+# (relative, so it exists for both builds).
 dialog_dir=$work/dialog
 linux_dialog_dir=$work/dialog-linux
 # Where its parts are, in client pixels.
@@ -526,6 +526,7 @@ await_marks() {
   echo "$marks"
 }
 
+# Which option marks of a screenshot show the selected picture.
 marks_shown() {
   local shot=$1 group index mark x y selected
   for mark in "back 0 54 174" "back 1 54 194" "bgm 1 50 50" "bgm 0 50 70" "bgm 2 50 90"; do
