@@ -55,6 +55,7 @@ class DialogTest : public ::testing::Test {
 
   // Loads the settings and shows the dialog, which stays open for the test.
   Vostrel_P& Open() {
+    module.reset();  // a dialog opened before goes before the runtime it lives in
     runtime = std::make_unique<forms::Runtime>(os);
     module = std::make_unique<app::Vostrel_B>(*runtime);
     settings::LoadSettings(module->Settings, os);

@@ -9,6 +9,7 @@ namespace {
 class SettingsStart : public DialogTest {
  protected:
   void Start(std::string_view argumentText) {
+    module.reset();  // the last run's forms go before the runtime they live in
     runtime = std::make_unique<forms::Runtime>(os);
     module = std::make_unique<app::Vostrel_B>(*runtime);
     app::StartProgram(*module, argumentText);
