@@ -1,6 +1,7 @@
 """Keys pressed while the full-screen run starts: none is lost, each ends the run as soon as
 the window is up, on a 1080p and a 4K screen."""
 
+import queue
 import subprocess
 import threading
 import time
@@ -10,18 +11,17 @@ from x11_session import HELPER, ServerTestCase, run
 # A key queued during start-up must end the run once the window is up; how soon is printed as a
 # figure (the goal is 0.2 s), and only a key that is plainly lost fails the test.
 LOST_AFTER = 3.0
-# A key pressed and released this soon after the start may come before the program has even
-# connected to the display (loading its libraries alone takes that long on a busy machine); it
-# goes to whoever had the keyboard then, and is only noted.
-BEFORE_CONNECTING = 0.1
 
 
 class MapWatcher:
-    """Notes the moment the first window maps on the screen."""
+    """Notes the moment the first window maps on the screen, and tells whether the keyboard is
+    held by someone."""
 
     def __init__(self, server):
         self.mapped_at = None
-        self.process = server.start(HELPER, "watch", stdout=subprocess.PIPE, text=True, bufsize=1)
+        self.answers = queue.Queue()
+        self.process = server.start(HELPER, "watch", stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                    text=True, bufsize=1)
         if self.process.stdout.readline().strip() != "watching":
             raise RuntimeError("the watcher did not start")
         self.reader = threading.Thread(target=self.read, daemon=True)
@@ -29,8 +29,16 @@ class MapWatcher:
 
     def read(self):
         for line in self.process.stdout:
-            if line.startswith("map ") and self.mapped_at is None:
-                self.mapped_at = time.monotonic()
+            if line.startswith("map "):
+                if self.mapped_at is None:
+                    self.mapped_at = time.monotonic()
+            else:
+                self.answers.put(line.strip())
+
+    def keyboard_held(self):
+        self.process.stdin.write("keyboard\n")
+        self.process.stdin.flush()
+        return self.answers.get(timeout=10) == "held"
 
     def wait_for_map(self, timeout=20):
         end = time.monotonic() + timeout
@@ -65,10 +73,14 @@ class StartUpKeys(ServerTestCase):
                 self.assertIsNotNone(watcher.wait_for_map(), "the display never mapped")
             else:
                 time.sleep(max(0.0, started + delay - time.monotonic()))
+            # A key pressed before the program holds the keyboard (it may not even have
+            # connected yet: loading its libraries takes that long on a busy machine, longer in
+            # an instrumented build) goes to whoever had the keyboard then, and is only noted.
+            held = watcher.keyboard_held()
             self.server.xdotool("key", "shift")
             sent = time.monotonic()  # the key has reached the server by now
             ended = self.wait_for_end(process)
-            if ended is None and delay is not None and delay <= BEFORE_CONNECTING:
+            if ended is None and not held:
                 return None
             self.assertIsNotNone(ended, "the run went on after the key")
             self.assertEqual(process.returncode, 0)

@@ -14,6 +14,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -126,14 +128,36 @@ int Host(Display* display, int width, int height) {
   return 0;
 }
 
+// Whether some client holds the keyboard: only a grab of our own can tell, so it is taken and
+// let go at once.
+bool KeyboardHeld(Display* display) {
+  const int grabbed = XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync,
+                                    GrabModeAsync, CurrentTime);
+  if (grabbed == GrabSuccess) XUngrabKeyboard(display, CurrentTime);
+  XSync(display, False);
+  return grabbed != GrabSuccess;
+}
+
+// Reports each window that maps, and answers "keyboard" on its input with "held" or "free",
+// without the delay of starting a process to ask.
 int Watch(Display* display) {
   const Window root = DefaultRootWindow(display);
   XSelectInput(display, root, SubstructureNotifyMask);
   XSync(display, False);
   Flushed("watching");
-  for (XEvent event;;) {
-    XNextEvent(display, &event);
-    if (event.type == MapNotify) Flushed("map " + std::to_string(event.xmap.window));
+  pollfd sources[] = {{ConnectionNumber(display), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+  for (;;) {
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type == MapNotify) Flushed("map " + std::to_string(event.xmap.window));
+    }
+    if (poll(sources, 2, -1) < 0) return 1;
+    if ((sources[1].revents & (POLLIN | POLLHUP)) != 0) {
+      std::string question;
+      if (!std::getline(std::cin, question)) return 0;
+      if (question == "keyboard") Flushed(KeyboardHeld(display) ? "held" : "free");
+    }
   }
 }
 
