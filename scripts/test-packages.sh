@@ -140,14 +140,14 @@ if [ $# -ge 1 ]; then
   zip=$windows/Kelvadrin-$version-win64.zip
   if [ -f "$zip" ]; then
     pass "$(basename "$zip")"
-    if out=$(python3 - "$zip" "$windows/wine-tested.sha256" "$root/LICENSE" 2>&1 <<'EOF'
+    if out=$(python3 - "$zip" "$windows/wine-tested.sha256" "$root/LICENSE" "$root/docs/help.html" 2>&1 <<'EOF'
 import hashlib, os, sys, zipfile
-archive, stamp, licence = sys.argv[1:]
+archive, stamp, licence, help_page = sys.argv[1:]
 if not os.path.exists(stamp):
     sys.exit("no Wine test run has passed on this build")
 with zipfile.ZipFile(archive) as z:
     names = sorted(z.namelist())
-    if names != ["Kelvadrin.scr", "LICENSE.txt", "README.txt"]:
+    if names != ["Kelvadrin.scr", "LICENSE.txt", "README.txt", "help.html"]:
         sys.exit(f"holds {names}")
     program = hashlib.sha256(z.read("Kelvadrin.scr")).hexdigest()
     tested = open(stamp).read().strip()
@@ -157,9 +157,12 @@ with zipfile.ZipFile(archive) as z:
         sys.exit("LICENSE.txt is not the licence")
     if b"\r\n" not in z.read("README.txt"):
         sys.exit("README.txt has no Windows line ends")
+    # The settings dialog's link opens this page beside the program.
+    if z.read("help.html") != open(help_page, "rb").read():
+        sys.exit("help.html is not docs/help.html")
 EOF
     ); then
-      pass "the zip holds exactly the program the Wine tests ran, the read-me and the licence"
+      pass "the zip holds exactly the program the Wine tests ran, its help page, the read-me and the licence"
     else
       fail "zip" "$out"
     fi

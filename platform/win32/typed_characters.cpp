@@ -1,5 +1,7 @@
 #include "platform/win32/typed_characters.h"
 
+#include "platform/utf8.h"
+
 namespace kel::platform::win32 {
 namespace {
 
@@ -11,26 +13,6 @@ bool IsLowSurrogate(char32_t unit) {
 }
 bool IsControl(char32_t code) {
   return code < 0x20 || (code >= 0x7F && code < 0xA0);
-}
-
-std::string Utf8Of(char32_t code) {
-  std::string text;
-  if (code < 0x80) {
-    text += static_cast<char>(code);
-  } else if (code < 0x800) {
-    text += static_cast<char>(0xC0 | code >> 6);
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    text += static_cast<char>(0xE0 | code >> 12);
-    text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    text += static_cast<char>(0xF0 | code >> 18);
-    text += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-    text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  }
-  return text;
 }
 
 }  // namespace
@@ -46,7 +28,7 @@ std::optional<std::string> TypedCharacters::Take(char16_t unit) {
     if (high == 0) return std::nullopt;
     const char32_t code = 0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) +
                           (static_cast<char32_t>(unit) - 0xDC00);
-    return Utf8Of(code);
+    return EncodeUtf8(code);
   }
   return OfCodePoint(unit);
 }
@@ -55,7 +37,7 @@ std::optional<std::string> TypedCharacters::OfCodePoint(char32_t code) {
   if (IsControl(code) || IsHighSurrogate(code) || IsLowSurrogate(code) || code > 0x10FFFF) {
     return std::nullopt;
   }
-  return Utf8Of(code);
+  return EncodeUtf8(code);
 }
 
 }  // namespace kel::platform::win32

@@ -1,13 +1,16 @@
 // A small Windows program the smoke tests run beside Kelvadrin.scr under Wine:
 //   helper host X Y W H MS    a host window for the preview; prints its handle, lists its
 //                             children after MS milliseconds, then destroys itself
-//   helper title TEXT MS      a top-level window titled TEXT that lives MS milliseconds
 //   helper cover X Y W H MS   a topmost window over X Y W H, titled "Kelvadrin Test Cover",
 //                             that lives MS milliseconds
 //   helper desktop TITLE      a known desktop picture that goes once a window TITLE shows
-//   helper wait TITLE MS      exits 0 as soon as a window TITLE exists, 1 after MS without
+//   helper wait TITLE MS      exits 0 as soon as a window TITLE shows, 1 after MS without
 //   helper gone TITLE MS      exits 0 as soon as no window TITLE exists, 1 after MS
 //   helper resources FILE     prints the name string 1, the icon sizes and the version of FILE
+//   helper where TITLE        prints where the window TITLE is on the screen: "outer X Y W H",
+//                             "client X Y W H" and "close X Y", a point of its close box
+//   helper presets TITLE      the colour chooser titled TITLE: the colour on the screen of each
+//                             of its 16 custom-colour cells, and the system colour of that slot
 //   helper key-at-start SCR MS  starts SCR /s, presses Shift MS milliseconds later ("held": as
 //                             soon as the program holds the keyboard; "map": as soon as the
 //                             display shows) and prints how long after the later of the key and
@@ -123,15 +126,6 @@ int Host(int x, int y, int width, int height, int lifetime) {
   return RunMessages();
 }
 
-int Titled(const wchar_t* title, int lifetime) {
-  HWND window = MakeWindow(title, WS_POPUP | WS_VISIBLE, {0, 0, 64, 64}, RGB(0, 0, 0));
-  if (window == nullptr) return 1;
-  std::printf("ready\n");
-  std::fflush(stdout);
-  SetTimer(window, kLifeTimer, static_cast<UINT>(lifetime), nullptr);
-  return RunMessages();
-}
-
 int Cover(int x, int y, int width, int height, int lifetime) {
   HWND window = MakeWindow(L"Kelvadrin Test Cover", WS_POPUP, {x, y, x + width, y + height},
                            RGB(0, 128, 255));
@@ -161,7 +155,10 @@ int Desktop(const wchar_t* until) {
 int WaitFor(const wchar_t* title, bool present, int timeout) {
   const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(timeout);
   do {
-    if ((FindWindowW(nullptr, title) != nullptr) == present) return 0;
+    // A window shows once it is visible: a form's window is made hidden and placed first.
+    const HWND window = FindWindowW(nullptr, title);
+    const bool shown = window != nullptr && IsWindowVisible(window);
+    if (present ? shown : window == nullptr) return 0;
     Sleep(20);
   } while (GetTickCount64() < end);
   return 1;
@@ -194,6 +191,56 @@ int Resources(const wchar_t* file) {
                   unsigned{HIWORD(fixed->dwFileVersionLS)});
     }
   }
+  return 0;
+}
+
+// A point of the window's close box, found by asking the window what lies under points of its
+// title bar; (-1, -1) when it has none.
+POINT CloseBoxOf(HWND window, const RECT& outer, const POINT& client) {
+  for (LONG y = outer.top; y < client.y; ++y) {
+    for (LONG x = outer.right - 1; x > outer.left; --x) {
+      if (SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) return {x, y};
+    }
+  }
+  return {-1, -1};
+}
+
+int Where(const wchar_t* title) {
+  const HWND window = FindWindowW(nullptr, title);
+  if (window == nullptr) return 1;
+  RECT outer{};
+  RECT client{};
+  GetWindowRect(window, &outer);
+  GetClientRect(window, &client);
+  POINT corner{0, 0};
+  ClientToScreen(window, &corner);
+  const POINT close = CloseBoxOf(window, outer, corner);
+  std::printf("outer %ld %ld %ld %ld\n", outer.left, outer.top, outer.right - outer.left,
+              outer.bottom - outer.top);
+  std::printf("client %ld %ld %ld %ld\n", corner.x, corner.y, client.right, client.bottom);
+  std::printf("close %ld %ld\n", close.x, close.y);
+  return 0;
+}
+
+// The colour chooser's grid of custom colours: 8 across, 2 down, slot k at row k / 8.
+constexpr int kCustomColourGrid = 721;
+
+int Presets(const wchar_t* title) {
+  const HWND chooser = FindWindowW(nullptr, title);
+  const HWND grid = chooser != nullptr ? GetDlgItem(chooser, kCustomColourGrid) : nullptr;
+  if (grid == nullptr) return 1;
+  RECT area{};
+  GetClientRect(grid, &area);
+  HDC screen = GetDC(nullptr);
+  for (int slot = 0; slot < 16; ++slot) {
+    POINT centre{(2 * (slot % 8) + 1) * area.right / 16, (2 * (slot / 8) + 1) * area.bottom / 4};
+    ClientToScreen(grid, &centre);
+    const COLORREF shown = GetPixel(screen, centre.x, centre.y);
+    const COLORREF system = GetSysColor(slot);
+    std::printf("slot %d shows %06lX system %06lX\n", slot, static_cast<unsigned long>(shown),
+                static_cast<unsigned long>(system));
+  }
+  ReleaseDC(nullptr, screen);
   return 0;
 }
 
@@ -271,7 +318,6 @@ int wmain(int argc, wchar_t** argv) {
                 static_cast<int>(number(4)), static_cast<int>(number(5)),
                 static_cast<int>(number(6)));
   }
-  if (mode == L"title" && argc == 4) return Titled(argv[2], static_cast<int>(number(3)));
   if (mode == L"cover" && argc == 7) {
     return Cover(static_cast<int>(number(2)), static_cast<int>(number(3)),
                  static_cast<int>(number(4)), static_cast<int>(number(5)),
@@ -281,8 +327,11 @@ int wmain(int argc, wchar_t** argv) {
   if (mode == L"wait" && argc == 4) return WaitFor(argv[2], true, static_cast<int>(number(3)));
   if (mode == L"gone" && argc == 4) return WaitFor(argv[2], false, static_cast<int>(number(3)));
   if (mode == L"resources" && argc == 3) return Resources(argv[2]);
+  if (mode == L"where" && argc == 3) return Where(argv[2]);
+  if (mode == L"presets" && argc == 3) return Presets(argv[2]);
   if (mode == L"key-at-start" && argc == 4) return KeyAtStart(argv[2], argv[3]);
   std::fprintf(stderr,
-               "usage: helper host|title|cover|desktop|wait|gone|resources|key-at-start ...\n");
+               "usage: helper "
+               "host|cover|desktop|wait|gone|resources|where|presets|key-at-start ...\n");
   return 2;
 }

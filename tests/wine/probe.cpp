@@ -6,13 +6,24 @@
 //   probe settings-read FILE OUT  the record loaded from FILE, one field a line
 //   probe settings-saves FILE N   saves the fixed record N times, as a second program saving
 //                                 at the same time would
+//   probe dialog-clicks FOLDER X,Y[,BUTTON]...
+//                                 the settings dialog (/c) on the headless port, its settings
+//                                 file in FOLDER, clicked at each point of its client area in
+//                                 turn, as a user would; BUTTON as xdotool numbers them (1 left,
+//                                 the default; 2 middle; 3 right)
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "app/vostrel_b.h"
+#include "forms/runtime.h"
 #include "platform/codepage.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/utf8.h"
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 
@@ -29,21 +40,6 @@ std::string Hex(std::string_view bytes) {
   return hex.empty() ? "(empty)" : hex;
 }
 
-std::string Utf8Of(char32_t code) {
-  std::string text;
-  if (code < 0x80) {
-    text += static_cast<char>(code);
-  } else if (code < 0x800) {
-    text += static_cast<char>(0xC0 | code >> 6);
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    text += static_cast<char>(0xE0 | code >> 12);
-    text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-    text += static_cast<char>(0x80 | (code & 0x3F));
-  }
-  return text;
-}
-
 bool IsLeadByte(unsigned value) {
   return (value >= 0x81 && value <= 0x9F) || (value >= 0xE0 && value <= 0xFC);
 }
@@ -58,7 +54,7 @@ int DumpCodePage(const char* path) {
     if (code >= 0xD800 && code <= 0xDFFF) continue;
     char label[16];
     std::snprintf(label, sizeof label, "U+%04X", static_cast<unsigned>(code));
-    encode(label, Utf8Of(code));
+    encode(label, kel::platform::EncodeUtf8(code));
   }
   // Text that is not UTF-8, or lies outside the code page.
   encode("cut-off", "\xE6\x97");
@@ -115,6 +111,39 @@ int SaveOften(const char* path, int count) {
   return stored ? 0 : 1;
 }
 
+// The clicks go where the Wine test clicks the real dialog, on a screen of the same size.
+int ClickDialog(const char* folder, std::span<char* const> points) {
+  using kel::platform::MouseButton;
+  using kel::platform::PixelPoint;
+  kel::platform::headless::HeadlessPlatform os({1024, 768});
+  const std::filesystem::path programFolder = kel::settings::PathFromUtf8(folder);
+  os.SetFolders(programFolder, programFolder / "user");
+  kel::forms::Runtime runtime(os);
+  kel::app::Vostrel_B module(runtime);
+  for (const char* text : points) {
+    PixelPoint point;
+    int number = 1;
+    if (std::sscanf(text, "%d,%d,%d", &point.x, &point.y, &number) < 2) return 2;
+    const MouseButton button = number == 3   ? MouseButton::Right
+                               : number == 2 ? MouseButton::Middle
+                                             : MouseButton::Left;
+    os.Script([&os, &runtime, point, button] {
+      kel::platform::headless::HeadlessWindow* dialog = os.WindowTitled("<Kelvadrin>");
+      if (dialog == nullptr) return;
+      const kel::platform::PixelRect& placed = dialog->Placement();
+      // The pointer arrives first, and the buttons' pointer poll sees it, as with a hand.
+      os.MovePointer({placed.x + point.x, placed.y + point.y});
+      os.Advance(runtime, 300);
+      dialog->MouseDown(button, 0, point.x, point.y);
+      dialog->MouseUp(button, 0, point.x, point.y);
+      os.Advance(runtime, 300);
+    });
+  }
+  kel::app::StartProgram(module, "/c");
+  runtime.Run();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,8 +152,13 @@ int main(int argc, char** argv) {
   if (mode == "settings-write" && argc == 3) return WriteSettings(argv[2]);
   if (mode == "settings-read" && argc == 4) return ReadSettings(argv[2], argv[3]);
   if (mode == "settings-saves" && argc == 4) return SaveOften(argv[2], std::atoi(argv[3]));
-  std::fprintf(stderr,
-               "usage: probe codepage-dump OUT | settings-write FILE | "
-               "settings-read FILE OUT | settings-saves FILE N\n");
+  if (mode == "dialog-clicks" && argc >= 3) {
+    return ClickDialog(argv[2],
+                       std::span<char* const>(argv + 3, static_cast<std::size_t>(argc - 3)));
+  }
+  std::fprintf(
+      stderr,
+      "usage: probe codepage-dump OUT | settings-write FILE | "
+      "settings-read FILE OUT | settings-saves FILE N | dialog-clicks FOLDER X,Y[,BUTTON]...\n");
   return 2;
 }

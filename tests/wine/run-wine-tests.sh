@@ -323,20 +323,6 @@ for when in 50 100 150 200 held map; do
   settle
 done
 
-echo "== a start while the settings dialog is open"
-start "$work/dialog.out" "$helper" title "<Kelvadrin>" 15000
-dialog_pid=$last_pid
-await_output "$work/dialog.out"
-for arguments in "/s" "/p 1234" "/c"; do
-  # shellcheck disable=SC2086 # the arguments are separate words
-  timeout 20 wine "$run/Kelvadrin.scr" $arguments >/dev/null 2>&1
-  status=$?
-  [[ $status == 0 ]] && pass "refused start with $arguments ends at once" ||
-    fail "refused start with $arguments" "status $status (124: it kept running)"
-done
-kill "$dialog_pid" 2>/dev/null
-timeout 30 wine "$helper" gone "<Kelvadrin>" 20000 >/dev/null
-
 echo "== /p HWND"
 start "$work/host.out" "$helper" host 100 100 152 112 4000
 if await_output "$work/host.out"; then
@@ -433,6 +419,304 @@ else
   fail "dialog text on the screen" "the sample window did not show"
 fi
 finish "$work/sample.out" 15 >/dev/null
+
+echo "== the settings dialog (/c)"
+# The dialog runs from a folder of its own, beside its help page, with the probe's settings file:
+# a colour, an interval outside the scroll bar's range, a music file named with Japanese text
+# (relative, so it exists for both builds).
+dialog_dir=$work/dialog
+linux_dialog_dir=$work/dialog-linux
+# Where its parts are, in client pixels.
+mark_desktop=60,180     # the mark of デスクトップ画面
+label_colour=90,200     # the label 色の指定
+mark_cd=56,56           # the mark of 音楽CD
+label_none=76,76        # the label 無し
+arrow_up=364,150        # the scroll bar's upper arrow
+repeat_box=144,56       # the text of BGM_Repeat
+button_file=150,96      # Cmd_BGM "..."
+button_colour=150,204   # Cmd_Color "..."
+button_save=288,250     # 設定
+button_cancel=390,250   # ｷｬﾝｾﾙ
+link=50,252             # lbl_URL
+
+# A fresh program folder: the program, its help page, the settings file and the music file.
+fresh_dialog_folder() {
+  local folder=$1
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  cp "$run/Kelvadrin.scr" "$build/platform/win32/help.html" "$folder/"
+  if [[ -n $native_probe ]]; then
+    (cd "$folder" && "$native_probe" settings-write Kelvadrin.ini)
+  else
+    (cd "$folder" && timeout 60 wine "$probe" settings-write Kelvadrin.ini >/dev/null 2>&1)
+  fi
+  touch "$folder/音楽 ﾃｽﾄ.mp3"
+  cp "$folder/Kelvadrin.ini" "$work/dialog-start.ini"
+}
+
+# Starts the program from the dialog folder with ARGUMENTS, waits for the dialog and reads where
+# it is: outer_*, client_*, close_* (a point of its close box).
+open_dialog() {
+  local output=$1 where
+  shift
+  pushd "$dialog_dir" >/dev/null || return 1
+  start "$output" "$dialog_dir/Kelvadrin.scr" "$@"
+  popd >/dev/null || return 1
+  timeout 60 wine "$helper" wait "<Kelvadrin>" 20000 || return 1
+  where=$(timeout 30 wine "$helper" where "<Kelvadrin>" | tr -d '\r')
+  read -r _ outer_x outer_y outer_w outer_h < <(grep '^outer' <<<"$where")
+  read -r _ client_x client_y client_w client_h < <(grep '^client' <<<"$where")
+  read -r _ close_x close_y < <(grep '^close' <<<"$where")
+  # Painted once the gradient's dark first row shows in the client area.
+  local i
+  for ((i = 0; i < 40; i++)); do
+    screenshot -crop "1x1+$((client_x + 6))+$((client_y + 2))" "$work/corner.png" 2>/dev/null
+    [[ $(pixel_of "$work/corner.png" 0 0) == "0,0,30" ]] && break
+    sleep 0.25
+  done
+  sleep 0.5  # the rest of the first paint
+}
+
+# A click at X,Y[,BUTTON] of the client area, BUTTON as xdotool numbers them.
+click_dialog() {
+  local x y button
+  IFS=, read -r x y button <<<"$1"
+  xdotool mousemove $((client_x + x)) $((client_y + y))
+  sleep 0.3  # the skinned buttons' pointer poll sees the pointer arrive
+  xdotool click "${button:-1}"
+  sleep 0.3
+}
+
+# After a failed dialog test: ends whatever still runs, so the next test starts clean.
+settle_dialog() {
+  if timeout 30 wine "$helper" wait "<Kelvadrin>" 0; then
+    wineserver -k 2>/dev/null
+    wineserver -w 2>/dev/null
+  fi
+}
+
+# Waits for the dialog to go and prints the program's status.
+dialog_end_status() {
+  timeout 30 wine "$helper" gone "<Kelvadrin>" 10000 >/dev/null
+  finish "$1" 20
+}
+
+# "R,G,B" of a pixel of a picture.
+pixel_of() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
+}
+
+# Pixels of a client-area rectangle of a screenshot that differ from a picture of that size.
+client_differs_from() {
+  local shot=$1 x=$2 y=$3 width=$4 height=$5 picture=$6
+  convert "$shot" -crop "${width}x${height}+$((client_x + x))+$((client_y + y))" +repage \
+    "$work/crop.png"
+  pixels_differing "$work/crop.png" "$picture"
+}
+
+# Waits up to five seconds for the marks to show EXPECTED; prints what they show.
+await_marks() {
+  local expected=$1 shot=$work/marks.png marks i
+  for ((i = 0; i < 20; i++)); do
+    screenshot "$shot"
+    marks=$(marks_shown "$shot")
+    [[ $marks == "$expected" ]] && break
+    sleep 0.25
+  done
+  echo "$marks"
+}
+
+# Which option marks of a screenshot show the selected picture.
+marks_shown() {
+  local shot=$1 group index mark x y selected
+  for mark in "back 0 54 174" "back 1 54 194" "bgm 1 50 50" "bgm 0 50 70" "bgm 2 50 90"; do
+    read -r group index x y <<<"$mark"
+    selected=unselected
+    [[ $(client_differs_from "$shot" "$x" "$y" 13 13 "$root/assets/dialog/option-selected.png") == 0 ]] &&
+      selected=selected
+    printf '%s(%s) %s; ' "$group" "$index" "$selected"
+  done
+}
+
+# The stand-in browser: the address a link click hands to the desktop.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s"\n' "$work/xdg-open.log" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+export PATH=$work/bin:$PATH
+# A prefix without the HTML engine has no program for .html; Wine's browser bridge, which hands
+# the page to the desktop's xdg-open, stands in for the user's browser.
+wine reg add 'HKCR\.html' /ve /d htmlfile /f >/dev/null 2>&1
+wineserver -w
+
+# /c: the window, its pictures, two option clicks and the scroll bar, then 設定.
+fresh_dialog_folder "$dialog_dir"
+if open_dialog "$work/dialog-c.out" /c; then
+  corner="$(((1024 - 459) / 2)) $(((768 - 310) / 3))"
+  [[ "$outer_x $outer_y" == "$corner" && "$client_w $client_h" == "453 285" ]] &&
+    pass "/c opens \"<Kelvadrin>\": client 453x285, outer corner at $corner (outer ${outer_w}x$outer_h)" ||
+    fail "/c window" "outer $outer_x $outer_y ${outer_w}x$outer_h, client ${client_w}x$client_h"
+  screenshot "$work/dialog-shot.png"
+  convert "$work/dialog-shot.png" -crop "${outer_w}x${outer_h}+$outer_x+$outer_y" +repage \
+    "$work/dialog.png"
+  # The gradient inside Pic_C's 2-pixel border, a 281-pixel area, left of the panels.
+  gradient=""
+  for row in "0 0,0,30" "50 117,117,147" "140 220,220,250" "280 2,2,32"; do
+    read -r y expected <<<"$row"
+    got=$(pixel_of "$work/dialog-shot.png" $((client_x + 6)) $((client_y + 2 + y)))
+    [[ $got == "$expected" ]] || gradient+="row $y is $got, not $expected; "
+  done
+  [[ -z $gradient ]] && pass "the gradient rows 0, 50, 140 and 280 of Pic_C" ||
+    fail "gradient" "$gradient"
+  # Bands of the panels that no control covers show the strip, tiled from each panel's corner.
+  texture=""
+  for panel in "Pic_1 14 14 425 117 0 8" "Pic_2 14 138 212 100 90 10" "Pic_3 234 138 205 49 38 11"; do
+    read -r name x y width height band_y band_height <<<"$panel"
+    convert -size "${width}x${height}" "tile:$root/assets/dialog/brushed-strip.png" \
+      -crop "${width}x${band_height}+0+$band_y" +repage "$work/tiled.png"
+    differing=$(client_differs_from "$work/dialog-shot.png" "$x" $((y + band_y)) "$width" \
+      "$band_height" "$work/tiled.png")
+    [[ $differing == 0 ]] || texture+="$name: $differing pixels differ; "
+  done
+  [[ -z $texture ]] && pass "Pic_1, Pic_2 and Pic_3 show the brushed strip, pixel for pixel" ||
+    fail "texture" "$texture"
+  marks=$(marks_shown "$work/dialog-shot.png")
+  [[ $marks == "back(0) unselected; back(1) selected; bgm(1) unselected; bgm(0) unselected; bgm(2) selected; " ]] &&
+    pass "the marks show the stored 色の指定 and MP3、WAV" || fail "marks at load" "$marks"
+
+  clicks=("$mark_desktop" "$mark_cd,3" "$arrow_up")
+  for point in "${clicks[@]}"; do click_dialog "$point"; done
+  expected="back(0) selected; back(1) unselected; bgm(1) selected; bgm(0) unselected; bgm(2) unselected; "
+  marks=$(await_marks "$expected")
+  cp "$work/marks.png" "$work/dialog-clicked.png"
+  [[ $marks == "$expected" ]] &&
+    pass "a click on the mark of デスクトップ画面 and a right click on 音楽CD's move the marks" ||
+    fail "marks after the clicks" "$marks"
+  click_dialog "$button_save"
+  status=$(dialog_end_status "$work/dialog-c.out")
+  [[ $status == 0 ]] && pass "設定 closes the dialog and the program ends" ||
+    fail "end after 設定" "status $status"
+  if [[ -n $native_probe ]]; then
+    fresh_dialog_folder "$linux_dialog_dir"
+    (cd "$linux_dialog_dir" && "$native_probe" dialog-clicks . "${clicks[@]}" "$button_save")
+    if ! cmp -s "$dialog_dir/Kelvadrin.ini" "$work/dialog-start.ini" &&
+      cmp -s "$dialog_dir/Kelvadrin.ini" "$linux_dialog_dir/Kelvadrin.ini"; then
+      pass "設定 after the same clicks writes the Linux build's bytes"
+    else
+      fail "設定 bytes" "Windows: $(iconv -f cp932 -t utf-8 "$dialog_dir/Kelvadrin.ini" | tr '\r\n' ' ') Linux: $(iconv -f cp932 -t utf-8 "$linux_dialog_dir/Kelvadrin.ini" | tr '\r\n' ' ')"
+    fi
+  fi
+else
+  fail "/c" "no window titled <Kelvadrin> appeared"
+fi
+settle_dialog
+
+# /c:HWND, as the screen-saver settings start it: a second start is refused while it is open,
+# and ｷｬﾝｾﾙ after two clicks writes nothing.
+fresh_dialog_folder "$dialog_dir"
+ls -A "$dialog_dir" >"$work/dialog-files-before.txt"
+if open_dialog "$work/dialog-colon.out" /c:1234; then
+  pass "/c:1234 opens the dialog"
+  for arguments in "/s" "/p 1234" "/c"; do
+    # shellcheck disable=SC2086 # the arguments are separate words
+    timeout 20 wine "$dialog_dir/Kelvadrin.scr" $arguments >/dev/null 2>&1
+    status=$?
+    [[ $status == 0 ]] && timeout 30 wine "$helper" wait "<Kelvadrin>" 0 &&
+      pass "a start with $arguments while the dialog is open ends at once" ||
+      fail "refused start with $arguments" "status $status (124: it kept running)"
+  done
+  click_dialog "$label_colour"
+  click_dialog "$label_none,2"
+  click_dialog "$button_cancel"
+  status=$(dialog_end_status "$work/dialog-colon.out")
+  ls -A "$dialog_dir" >"$work/dialog-files-after.txt"
+  [[ $status == 0 ]] && cmp -s "$dialog_dir/Kelvadrin.ini" "$work/dialog-start.ini" &&
+    cmp -s "$work/dialog-files-before.txt" "$work/dialog-files-after.txt" &&
+    pass "ｷｬﾝｾﾙ after two clicks closes the dialog and writes nothing" ||
+    fail "ｷｬﾝｾﾙ" "status $status; files: $(ls -A "$dialog_dir" | tr '\n' ' ')"
+else
+  fail "/c:1234" "no window titled <Kelvadrin> appeared"
+fi
+settle_dialog
+
+# /c HWND, and the close box.
+if open_dialog "$work/dialog-blank.out" /c 1234; then
+  pass "/c 1234 opens the dialog"
+  click_dialog "$label_colour"
+  xdotool mousemove "$close_x" "$close_y"
+  sleep 0.3
+  xdotool click 1
+  status=$(dialog_end_status "$work/dialog-blank.out")
+  [[ $close_x -ge 0 && $status == 0 ]] && cmp -s "$dialog_dir/Kelvadrin.ini" "$work/dialog-start.ini" &&
+    pass "the close box closes the dialog and writes nothing" ||
+    fail "close box" "at $close_x,$close_y; status $status"
+else
+  fail "/c 1234" "no window titled <Kelvadrin> appeared"
+fi
+settle_dialog
+
+# /C: the two choosers, the link and the repeat box, as a user works them.
+mkdir -p "$dialog_dir/songs"
+touch "$dialog_dir/songs/tune.mp3"
+song=$(windows_path "$dialog_dir/songs/tune.mp3")
+rm -f "$work/xdg-open.log"
+if open_dialog "$work/dialog-upper.out" /C; then
+  pass "/C opens the dialog"
+  click_dialog "$button_file"
+  if LC_ALL=C.UTF-8 timeout 30 wine "$helper" wait "ﾌｧｲﾙを開く" 10000; then
+    sleep 0.5
+    xdotool type --delay 20 "$song"
+    xdotool key Return
+    LC_ALL=C.UTF-8 timeout 30 wine "$helper" gone "ﾌｧｲﾙを開く" 5000 &&
+      pass "\"...\" opens the file chooser \"ﾌｧｲﾙを開く\"; a typed path and Enter close it" ||
+      fail "file chooser" "still open after the typed path and Enter"
+  else
+    fail "file chooser" "no window titled ﾌｧｲﾙを開く appeared"
+  fi
+  click_dialog "$button_colour"
+  if timeout 30 wine "$helper" wait Color 10000; then
+    # The cells are read from the screen, so they are read again until the chooser is painted.
+    for ((i = 0; i < 10; i++)); do
+      sleep 0.5
+      presets=$(timeout 30 wine "$helper" presets Color | tr -d '\r')
+      wrong=$(awk '$4 != $6' <<<"$presets")
+      [[ -z $wrong ]] && break
+    done
+    [[ $(wc -l <<<"$presets") == 16 && -z $wrong ]] &&
+      pass "the colour chooser offers the 16 system colours as its custom colours" ||
+      fail "colour presets" "$wrong"
+    xdotool key Escape
+    timeout 30 wine "$helper" gone Color 5000 && pass "Escape cancels the colour chooser" ||
+      fail "colour chooser" "still open after Escape"
+  else
+    fail "colour chooser" "no window titled Color appeared"
+  fi
+  click_dialog "$link"
+  # The browser bridge starts as a program of its own.
+  for ((i = 0; i < 60; i++)); do
+    [[ -s $work/xdg-open.log ]] && break
+    sleep 0.25
+  done
+  sleep 0.5
+  opened=$(cat "$work/xdg-open.log" 2>/dev/null)
+  [[ $opened == "file://$dialog_dir/help.html" ]] && timeout 30 wine "$helper" wait "<Kelvadrin>" 0 &&
+    pass "the link opens the help page beside the program; the dialog stays" ||
+    fail "link" "the browser got [$opened]"
+  # Typed text reaches the box through the window's characters, and rounds half to even.
+  click_dialog "$repeat_box"
+  xdotool type --delay 50 "3.5"
+  sleep 0.3
+  click_dialog "$button_save"
+  status=$(dialog_end_status "$work/dialog-upper.out")
+  saved=$(iconv -f cp932 -t utf-8 "$dialog_dir/Kelvadrin.ini" | tr -d '\r')
+  [[ $status == 0 && $saved == *"背景色= 16711680"* && $saved == *"BGMﾌｧｲﾙ=$song" ]] &&
+    pass "設定 keeps the colour the chooser left alone and saves the chosen file" ||
+    fail "chosen file saved" "status $status: $(tr '\n' ' ' <<<"$saved")"
+  [[ $saved == *"BGMﾘﾋﾟｰﾄ= 4"* ]] && pass "3.5 typed into the repeat box is saved as 4" ||
+    fail "typed repeat" "$(tr '\n' ' ' <<<"$saved")"
+else
+  fail "/C" "no window titled <Kelvadrin> appeared"
+fi
+settle_dialog
 
 echo "== --record on the headless port"
 record=$work/record-windows
