@@ -42,7 +42,9 @@ OpenFileCall::OpenFileCall(const OpenFileRequest& request)
   record_.lpstrFile = file_.data();
   record_.nMaxFile = static_cast<DWORD>(file_.size());
   record_.lpstrTitle = title_.empty() ? nullptr : title_.c_str();
-  record_.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+  // A typed name of a file that does not exist is taken as it stands: the next run drops a
+  // music file it cannot open.
+  record_.Flags = 0;
 }
 
 std::string OpenFileCall::ChosenPath() const {

@@ -568,13 +568,12 @@ int CheckChoosers(const char* folder) {
     checks.Expect(record.lpstrFilter != nullptr &&
                       std::wmemcmp(record.lpstrFilter, kFilter, std::size(kFilter)) == 0,
                   "the file chooser's one filter, description and patterns");
-    checks.Expect(
-        record.lStructSize == sizeof(OPENFILENAMEW) && record.hwndOwner == ownerWindow &&
-            record.Flags == (OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY) &&
-            record.lpstrTitle != nullptr && std::wstring(record.lpstrTitle) == L"ﾌｧｲﾙを開く" &&
-            record.lpstrInitialDir == nullptr && record.lpfnHook == nullptr,
-        "the file chooser: owner, title, OFN_FILEMUSTEXIST|OFN_PATHMUSTEXIST|OFN_HIDEREADONLY",
-        "flags " + Text(static_cast<int>(record.Flags)));
+    checks.Expect(record.lStructSize == sizeof(OPENFILENAMEW) && record.hwndOwner == ownerWindow &&
+                      record.Flags == 0 && record.lpstrTitle != nullptr &&
+                      std::wstring(record.lpstrTitle) == L"ﾌｧｲﾙを開く" &&
+                      record.lpstrInitialDir == nullptr && record.lpfnHook == nullptr,
+                  "the file chooser: owner, title, no flags (a name of no existing file is taken)",
+                  "flags " + Text(static_cast<int>(record.Flags)));
     checks.Expect(
         record.lpstrFile != nullptr && record.lpstrFile[0] == L'\0' && record.nMaxFile >= 32768,
         "the file chooser starts without a name, with room for a long path",
