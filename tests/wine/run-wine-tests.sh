@@ -759,7 +759,9 @@ for setting in "2 $mp3" "2 $wav" "1 "; do
     sleep 1.5  # past the first music poll
     xdotool key Escape
     timeout 30 wine "$helper" gone Form1 3000
-    status=$(finish "$work/music-$run_number.out" 20)
+    # The window goes at once; closing an MP3 without a sound device can keep Wine's media
+    # layer busy for many seconds on a loaded machine before the process may exit.
+    status=$(finish "$work/music-$run_number.out" 60)
   else
     status="no display"
   fi
