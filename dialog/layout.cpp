@@ -154,9 +154,10 @@ namespace {
 void OnPressSelect(const ControlArray<forms::Image>& marks,
                    const ControlArray<forms::Label>& labels,
                    const std::function<void(int)>& select) {
-  for (const auto& [index, mark] : marks.Elements()) {
+  for (const auto& element : marks.Elements()) {
+    const int index = element.first;
     const auto pressed = [select, index](forms::MouseButton, int, int, int) { select(index); };
-    mark->MouseDown = pressed;
+    element.second->MouseDown = pressed;
     labels(index).MouseDown = pressed;
   }
 }
