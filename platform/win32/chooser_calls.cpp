@@ -43,8 +43,8 @@ OpenFileCall::OpenFileCall(const OpenFileRequest& request)
   record_.nMaxFile = static_cast<DWORD>(file_.size());
   record_.lpstrTitle = title_.empty() ? nullptr : title_.c_str();
   // A typed name of a file that does not exist is taken as it stands: the next run drops a
-  // music file it cannot open.
-  record_.Flags = 0;
+  // music file it cannot open. The read-only box would offer a choice that means nothing here.
+  record_.Flags = OFN_HIDEREADONLY;
 }
 
 std::string OpenFileCall::ChosenPath() const {

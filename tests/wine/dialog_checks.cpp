@@ -569,10 +569,10 @@ int CheckChoosers(const char* folder) {
                       std::wmemcmp(record.lpstrFilter, kFilter, std::size(kFilter)) == 0,
                   "the file chooser's one filter, description and patterns");
     checks.Expect(record.lStructSize == sizeof(OPENFILENAMEW) && record.hwndOwner == ownerWindow &&
-                      record.Flags == 0 && record.lpstrTitle != nullptr &&
+                      record.Flags == OFN_HIDEREADONLY && record.lpstrTitle != nullptr &&
                       std::wstring(record.lpstrTitle) == L"ﾌｧｲﾙを開く" &&
                       record.lpstrInitialDir == nullptr && record.lpfnHook == nullptr,
-                  "the file chooser: owner, title, no flags (a name of no existing file is taken)",
+                  "the file chooser: owner, title, only OFN_HIDEREADONLY (a new name is taken)",
                   "flags " + Text(static_cast<int>(record.Flags)));
     checks.Expect(
         record.lpstrFile != nullptr && record.lpstrFile[0] == L'\0' && record.nMaxFile >= 32768,
