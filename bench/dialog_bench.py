@@ -16,7 +16,6 @@ then the frame's, which the manager maps once the dialog asks to be shown.
 import argparse
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -24,7 +23,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "x11"))
-from x11_bench import Server, cpu_seconds, milliseconds  # noqa: E402
+from x11_bench import Server, cpu_seconds, end_program, milliseconds  # noqa: E402
 
 
 class WindowWatcher:
@@ -97,15 +96,6 @@ class ProgramFolder:
         shutil.rmtree(self.path, ignore_errors=True)
 
 
-def end(process):
-    process.send_signal(signal.SIGTERM)
-    try:
-        process.wait(timeout=5)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
-
-
 def start_to_map(folder, server, counter, runs):
     """Start to map, with and without the zoom, over a few runs."""
     with_zoom, zooms = [], []
@@ -118,7 +108,7 @@ def start_to_map(folder, server, counter, runs):
             with_zoom.append(mapped - started)
             zooms.append(watcher.zoom_between(started, mapped))
         time.sleep(0.3)
-        end(process)
+        end_program(process)
         watcher.stop()
         time.sleep(0.3)  # the window manager done with the closed window
     without_zoom = [total - zoom for total, zoom in zip(with_zoom, zooms)]
@@ -142,7 +132,7 @@ def idle_cpu(folder, server, counter, seconds, settle):
         elapsed = time.monotonic() - start
         return program / elapsed, x_server / elapsed, watcher.changes_between(start, start + elapsed)
     finally:
-        end(process)
+        end_program(process)
         watcher.stop()
 
 

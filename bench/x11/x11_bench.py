@@ -87,6 +87,16 @@ class Watcher:
         self.process.wait()
 
 
+def end_program(process):
+    """Ends a measured program as a host would, and kills it if it does not go."""
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 def resident_mb(pid, field="VmRSS"):
     with open(f"/proc/{pid}/status") as status:
         for line in status:
@@ -132,12 +142,7 @@ def steady_figures(name, command, server, counter, seconds):
     server_cpu = cpu_seconds(server.process.pid) - server_before
     end = time.monotonic()
     frames = watcher.frames_between(start, end)
-    program.send_signal(signal.SIGTERM)
-    try:
-        program.wait(timeout=5)
-    except subprocess.TimeoutExpired:
-        program.kill()
-        program.wait()
+    end_program(program)
     watcher.stop()
     figures = Steady(name, program_cpu, server_cpu, end - start, frames, resident)
     figures.report()
