@@ -2,7 +2,6 @@
 
 #include <X11/Xutil.h>
 #include <sys/ipc.h>
-#include <sys/mman.h>
 #include <sys/shm.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 
 #include "platform/damage.h"
 #include "platform/x11/error_trap.h"
+#include "platform/x11/whole_pages.h"
 
 namespace kel::platform::x11 {
 
@@ -57,18 +57,6 @@ Pixel Decode(unsigned long value, const XImage& image) {
 }
 
 }  // namespace
-
-void PrepareForWriting(void* memory, std::size_t bytes) {
-#ifndef MADV_POPULATE_WRITE
-  constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14; older kernels refuse it, harmlessly
-#endif
-  // A screen-sized picture is written whole at once: mapping its pages in one call costs far
-  // less than a fault for each of them.
-  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  const auto start = (reinterpret_cast<std::uintptr_t>(memory) + page - 1) / page * page;
-  const auto end = (reinterpret_cast<std::uintptr_t>(memory) + bytes) / page * page;
-  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
-}
 
 ScreenImage::ScreenImage(Display* display, Visual* visual, int depth, PixelSize size)
     : display_(display), visual_(visual), size_{std::max(size.width, 1), std::max(size.height, 1)} {
@@ -195,14 +183,22 @@ bool ScreenImage::Put(Drawable target, GC gc, PixelRect area, bool notify) {
   if (area.Empty()) return false;
   const auto w = static_cast<unsigned>(area.width);
   const auto h = static_cast<unsigned>(area.height);
-  if (shared_) {
+  if (shared_ && !GoesThroughConnection(area)) {
     XShmPutImage(display_, target, gc, image_, area.x, area.y, area.x, area.y, w, h,
                  notify ? True : False);
     return notify;
   }
-  // Xlib copies the pixels into the request: the picture is free again at once.
+  // Xlib copies the pixels into the requests: the picture is free again at once.
   XPutImage(display_, target, gc, image_, area.x, area.y, area.x, area.y, w, h);
   return false;
+}
+
+bool ScreenImage::GoesThroughConnection(PixelRect area) const {
+  // The server maps a shared page the first time it reads it, and that costs it more than the
+  // pixels do: a put this large (the whole screen at the start, an uncovered window) is cheaper
+  // sent as data. The few rows of a step stay shared.
+  constexpr long long kLargePixels = 1 << 18;
+  return static_cast<long long>(area.width) * area.height >= kLargePixels;
 }
 
 bool ScreenImage::Read(Drawable source, int x, int y) {

@@ -33,6 +33,8 @@ class ScreenImage {
   // when asked to `notify`, and needs to only for the last of several puts, as it reads them
   // in order.
   bool Put(Drawable target, GC gc, PixelRect area, bool notify = true);
+  // Whether Put sends this area as data in the request rather than from shared memory.
+  bool GoesThroughConnection(PixelRect area) const;
   // Fills the whole picture from a drawable, from its point (x, y).
   bool Read(Drawable source, int x, int y);
   // Has the server copy `source`, a shared picture of the same size and format, into this
@@ -62,8 +64,5 @@ class ScreenImage {
   bool shared_ = false;
   bool attached_ = false;  // the server maps the shared memory
 };
-
-// Maps the pages of memory about to be written whole, ahead of the writes.
-void PrepareForWriting(void* memory, std::size_t bytes);
 
 }  // namespace kel::platform::x11

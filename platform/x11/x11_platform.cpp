@@ -18,6 +18,7 @@
 #include "platform/x11/screen_image.h"
 #include "platform/x11/termination.h"
 #include "platform/x11/text/freetype_font.h"
+#include "platform/x11/whole_pages.h"
 #include "platform/x11/window_at_point.h"
 #include "platform/x11/window_titles.h"
 #include "platform/x11/x11_window.h"
@@ -63,14 +64,14 @@ SharedPixels X11Platform::CopyDesktop(PixelRect area, const SharedPixels& into) 
   if (area.Empty()) return {};
   const PixelSize screen = ScreenSize();
   const bool onScreen = Intersect(area, {0, 0, screen.width, screen.height}) == area;
-  if (onScreen && into && into.width == area.width && into.height == area.height) {
-    // A window's buffer the server shares: it writes the screen there, and the window shows it
-    // from there.
-    if (const auto image = connection_->LentImageAt(into.pixels.get());
-        image && image->Read(connection_->root(), area.x, area.y)) {
-      image->ClearUnusedBits();
-      return PixelsOfSize(into, {area.width, area.height});
-    }
+  if (connection_->LentImageAt(into.pixels.get()) && into.width == area.width &&
+      into.height == area.height) {
+    // A window's buffer the server shares. Its pages are new to the server, and the first touch
+    // of each costs it more than the copy itself: the screen comes through a small strip the
+    // server has touched once, into the buffer our side has mapped already.
+    SharedPixels buffer = PixelsOfSize(into, {area.width, area.height});
+    ReadDesktop(area, {buffer.pixels.get(), buffer.width, buffer.height, buffer.stride});
+    return buffer;
   }
   if (onScreen) {
     // The server writes the screen straight into memory we share with it: one request, and
@@ -92,16 +93,13 @@ SharedPixels X11Platform::CopyDesktop(PixelRect area, const SharedPixels& into) 
 }
 
 SharedPixels X11Platform::CopyOfPixels(const SharedPixels& pixels) {
-  if (const auto source = connection_->LentImageAt(pixels.pixels.get())) {
-    auto copy = std::make_shared<ScreenImage>(display_, source->ImageVisual(), source->ImageDepth(),
-                                              source->Size());
-    if (copy->CopyFrom(*source, connection_->root())) {
-      copy->Unshare();
-      return {std::shared_ptr<Pixel>(copy->Data(), [copy, connection = connection_](Pixel*) {}),
-              pixels.width, pixels.height, copy->StridePixels()};
-    }
+  SharedPixels copy = PixelsForWholeWrite({pixels.width, pixels.height});
+  if (!copy || !pixels) return {};
+  for (int y = 0; y < copy.height; ++y) {
+    std::copy_n(pixels.pixels.get() + static_cast<std::ptrdiff_t>(y) * pixels.stride, copy.width,
+                copy.pixels.get() + static_cast<std::ptrdiff_t>(y) * copy.stride);
   }
-  return CopiedPixels(pixels);
+  return copy;
 }
 
 void X11Platform::ReadDesktop(PixelRect area, PixelTarget target) {

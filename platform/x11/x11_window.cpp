@@ -222,10 +222,15 @@ void X11Window::Present(PixelView image, std::span<const PixelRect> damaged) {
     }
   }
   const std::vector<PixelRect> areas = MergeDamage(damaged);
+  // One completion event for the whole present, on its last shared put: one wake-up, not one per
+  // rectangle, as the server reads them in order.
+  std::size_t lastShared = areas.size();
+  for (std::size_t i = 0; i < areas.size(); ++i) {
+    if (image_->Shared() && !image_->GoesThroughConnection(areas[i])) lastShared = i;
+  }
   for (std::size_t i = 0; i < areas.size(); ++i) {
     if (!inBuffer) image_->Write(image, areas[i]);
-    // One completion event for the whole present: one wake-up, not one per rectangle.
-    if (image_->Put(window_, gc_, areas[i], i + 1 == areas.size())) ++unreadPuts_;
+    if (image_->Put(window_, gc_, areas[i], i == lastShared)) ++unreadPuts_;
   }
   // No round trip: the completion event says when the buffer may change again.
   XFlush(display_);
