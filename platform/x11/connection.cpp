@@ -4,6 +4,7 @@
 #include <X11/extensions/XShm.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/x11/error_trap.h"
 #include "platform/x11/start_up_input.h"
@@ -25,18 +26,42 @@ Connection::Connection(Display* display)
       root_(DefaultRootWindow(display)),
       visual_(DefaultVisual(display, DefaultScreen(display))),
       depth_(DefaultDepth(display, DefaultScreen(display))) {
-  atoms_.wmState = XInternAtom(display_, "WM_STATE", False);
+  // One round trip for all of them.
+  char* names[] = {const_cast<char*>("WM_STATE"), const_cast<char*>("_NET_WM_NAME"),
+                   const_cast<char*>("UTF8_STRING"), const_cast<char*>("WM_PROTOCOLS"),
+                   const_cast<char*>("WM_DELETE_WINDOW")};
+  Atom atoms[std::size(names)] = {};
+  XInternAtoms(display_, names, static_cast<int>(std::size(names)), False, atoms);
+  atoms_.wmState = atoms[0];
   atoms_.wmName = XA_WM_NAME;
-  atoms_.netWmName = XInternAtom(display_, "_NET_WM_NAME", False);
-  atoms_.utf8String = XInternAtom(display_, "UTF8_STRING", False);
-  atoms_.wmProtocols = XInternAtom(display_, "WM_PROTOCOLS", False);
-  atoms_.wmDeleteWindow = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+  atoms_.netWmName = atoms[1];
+  atoms_.utf8String = atoms[2];
+  atoms_.wmProtocols = atoms[3];
+  atoms_.wmDeleteWindow = atoms[4];
   if (XShmQueryExtension(display_))
     shmCompletionEvent_ = XShmGetEventBase(display_) + ShmCompletion;
 }
 
 Connection::~Connection() {
+  if (presenting_ != nullptr && presenting_ != display_) XCloseDisplay(presenting_);
   XCloseDisplay(display_);
+}
+
+Display* Connection::presenting() {
+  if (presenting_ != nullptr) return presenting_;
+  presenting_ = display_;
+  presentedEvent_ = shmCompletionEvent_;
+  // Without shared memory there is nothing to hear back, and no reason for a second connection.
+  if (shmCompletionEvent_ < 0) return presenting_;
+  if (Display* second = XOpenDisplay(DisplayString(display_))) {
+    if (XShmQueryExtension(second)) {
+      presenting_ = second;
+      presentedEvent_ = XShmGetEventBase(second) + ShmCompletion;
+    } else {
+      XCloseDisplay(second);
+    }
+  }
+  return presenting_;
 }
 
 void Connection::Register(Window window, X11Window* owner) {

@@ -39,6 +39,12 @@ class Connection {
   const Atoms& atoms() const { return atoms_; }
   // The type of the event that says a shared-memory picture has been read; -1 without XShm.
   int shmCompletionEvent() const { return shmCompletionEvent_; }
+  // Our windows' pictures go over a connection of their own: the server's word that it has read
+  // one arrives there, so it never wakes the loop that waits for input and the next step. The
+  // main connection when a second one cannot be had. Opened when first asked for.
+  Display* presenting();
+  // The shared-memory completion event's type on `presenting()`.
+  int presentedEvent() const { return presentedEvent_; }
 
   // Which of our windows an event belongs to: its own window, or the foreign one it lives in.
   void Register(Window window, X11Window* owner);
@@ -92,6 +98,8 @@ class Connection {
   int depth_;
   Atoms atoms_{};
   int shmCompletionEvent_ = -1;
+  Display* presenting_ = nullptr;
+  int presentedEvent_ = -1;
   std::vector<Registration> registrations_;
   std::vector<X11Window*> goneReports_;
   bool holdingInput_ = false;

@@ -193,7 +193,7 @@ bool ScreenImage::Put(Drawable target, GC gc, PixelRect area, bool notify) {
   return false;
 }
 
-bool ScreenImage::GoesThroughConnection(PixelRect area) const {
+bool ScreenImage::GoesThroughConnection(PixelRect area) {
   // The server maps a shared page the first time it reads it, and that costs it more than the
   // pixels do: a put this large (the whole screen at the start, an uncovered window) is cheaper
   // sent as data. The few rows of a step stay shared.
@@ -211,33 +211,6 @@ bool ScreenImage::Read(Drawable source, int x, int y) {
   XImage* got = XGetSubImage(display_, source, x, y, static_cast<unsigned>(size_.width),
                              static_cast<unsigned>(size_.height), AllPlanes, ZPixmap, image_, 0, 0);
   return got != nullptr && !trap.Failed();
-}
-
-bool ScreenImage::CopyFrom(const ScreenImage& source, Drawable screen) {
-  if (!attached_ || !source.attached_ || source.size_ != size_ ||
-      source.image_->depth != image_->depth ||
-      source.image_->bytes_per_line != image_->bytes_per_line) {
-    return false;
-  }
-  int major = 0;
-  int minor = 0;
-  Bool pixmaps = False;
-  if (!XShmQueryVersion(display_, &major, &minor, &pixmaps) || !pixmaps ||
-      XShmPixmapFormat(display_) != ZPixmap) {
-    return false;
-  }
-  ErrorTrap trap(display_);
-  const Pixmap pixmap = XShmCreatePixmap(
-      display_, screen, image_->data, &segment_, static_cast<unsigned>(size_.width),
-      static_cast<unsigned>(size_.height), static_cast<unsigned>(image_->depth));
-  XGCValues values{};
-  values.graphics_exposures = False;
-  const GC gc = XCreateGC(display_, pixmap, GCGraphicsExposures, &values);
-  XShmPutImage(display_, pixmap, gc, source.image_, 0, 0, 0, 0, static_cast<unsigned>(size_.width),
-               static_cast<unsigned>(size_.height), False);
-  XFreeGC(display_, gc);
-  XFreePixmap(display_, pixmap);
-  return !trap.Failed();  // waits for the copy
 }
 
 void ScreenImage::CopyRows(int fromRow, int rows, PixelTarget target, int toRow) const {

@@ -34,15 +34,9 @@ class ScreenImage {
   // in order.
   bool Put(Drawable target, GC gc, PixelRect area, bool notify = true);
   // Whether Put sends this area as data in the request rather than from shared memory.
-  bool GoesThroughConnection(PixelRect area) const;
+  static bool GoesThroughConnection(PixelRect area);
   // Fills the whole picture from a drawable, from its point (x, y).
   bool Read(Drawable source, int x, int y);
-  // Has the server copy `source`, a shared picture of the same size and format, into this
-  // one through a pixmap on this one's memory: not a pixel passes through the program.
-  // `screen` is any drawable on the screen. Returns once the copy is done.
-  bool CopyFrom(const ScreenImage& source, Drawable screen);
-  Visual* ImageVisual() const { return visual_; }
-  int ImageDepth() const { return image_ != nullptr ? image_->depth : 0; }
   // The server forgets the shared memory; the pixels stay, ours alone.
   void Unshare();
   // Zeroes the bits of each pixel above the screen's depth, which a read may leave set, so the

@@ -342,7 +342,12 @@ void X11Platform::RunEventLoop(LoopClient& client) {
 }
 
 bool X11Platform::WaitForInput(std::optional<std::int64_t> timeoutMs) {
-  XFlush(display_);
+  // Flushing reads the connection too: a quiet step, which asks nothing of the server here,
+  // skips it.
+  if (NextRequest(display_) != flushedBefore_) {
+    XFlush(display_);
+    flushedBefore_ = NextRequest(display_);
+  }
   // Flushing may have read what the server sent meanwhile.
   if (XEventsQueued(display_, QueuedAlready) > 0) return false;
   pollfd watched[2] = {{ConnectionNumber(display_), POLLIN, 0},

@@ -87,6 +87,8 @@ class X11Platform final : public Platform {
   DetachedChildren addressOpeners_;
   std::vector<LoopClient*> runningLoops_;  // innermost last
   std::uint64_t loopPass_ = 0;
+  // The request number when the loop last flushed: nothing new since means nothing to send.
+  unsigned long flushedBefore_ = 0;
   std::optional<PointerAnswer> pointer_;
   std::optional<WindowAnswer> windowAt_;
 };

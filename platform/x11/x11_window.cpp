@@ -92,7 +92,10 @@ X11Window::~X11Window() {
   if (host_ != 0) XSelectInput(display_, host_, NoEventMask);
   if (!windowDestroyed_) XDestroyWindow(display_, window_);
   image_.reset();
-  XFreeGC(display_, gc_);
+  if (putGc_ != nullptr) {
+    XFreeGC(presenting_, putGc_);
+    XFlush(presenting_);
+  }
   XFlush(display_);
 }
 
@@ -131,9 +134,26 @@ void X11Window::Create(const WindowSpec& spec, Window parent, PixelRect placemen
     dialog_ = std::make_unique<DialogBehaviour>(*connection_, window_);
     XSelectInput(display_, window_, attributes.event_mask | dialog_->EventMask());
   }
+}
+
+void X11Window::PrepareToPut() {
+  if (putGc_ != nullptr) return;
+  presenting_ = connection_->presenting();
   XGCValues values{};
   values.graphics_exposures = False;
-  gc_ = XCreateGC(display_, window_, GCGraphicsExposures, &values);
+  if (presenting_ == display_) {
+    putGc_ = XCreateGC(display_, window_, GCGraphicsExposures, &values);
+    return;
+  }
+  // The window was made on the main connection: the server must know it before a request on
+  // the other one names it.
+  XSync(display_, False);
+  // A graphics context fits every drawable of the depth it was made for: a pixmap of the
+  // window's depth stands in for the window.
+  const Pixmap standIn = XCreatePixmap(presenting_, DefaultRootWindow(presenting_), 1, 1,
+                                       static_cast<unsigned>(depth_));
+  putGc_ = XCreateGC(presenting_, standIn, GCGraphicsExposures, &values);
+  XFreePixmap(presenting_, standIn);
 }
 
 bool X11Window::LiveIn(Window host) {
@@ -190,7 +210,8 @@ bool X11Window::BecomeChildOf(NativeHandle host) {
 
 SharedPixels X11Window::LendBuffer(PixelSize size) {
   if (size.width <= 0 || size.height <= 0) return {};
-  auto image = std::make_shared<ScreenImage>(display_, visual_, depth_, size);
+  PrepareToPut();
+  auto image = std::make_shared<ScreenImage>(presenting_, visual_, depth_, size);
   // A screen in another pixel format gets copies converted by Present instead.
   if (!image->InProgramLayout()) return {};
   AwaitPresented();
@@ -208,37 +229,41 @@ std::shared_ptr<ScreenImage> X11Window::LentImageAt(const Pixel* pixels) const {
 
 void X11Window::Present(PixelView image, std::span<const PixelRect> damaged) {
   if (damaged.empty() || image.pixels == nullptr) return;
+  const std::vector<PixelRect> areas = MergeDamage(damaged);
   // A key pressed during start-up ends the run as soon as the loop runs: a full screen of
   // pixels sent first would only hold that up. Unpainted, the window still shows the desktop.
-  if (connection_->KeyPressHeldFor(this)) return;
+  const bool large = std::any_of(areas.begin(), areas.end(), [](const PixelRect& area) {
+    return ScreenImage::GoesThroughConnection(area);
+  });
+  if (large && connection_->KeyPressHeldFor(this)) return;
   const PixelSize size{image.width, image.height};
+  PrepareToPut();
   const bool inBuffer = lent_ && image_ && image.pixels == image_->Data() && image_->Size() == size;
   if (!inBuffer) {
     // A picture of its own: copied into one of ours, never into the buffer lent out.
     AwaitPresented();
     if (!image_ || image_->Size() != size || lent_) {
-      image_ = std::make_shared<ScreenImage>(display_, visual_, depth_, size);
+      image_ = std::make_shared<ScreenImage>(presenting_, visual_, depth_, size);
       lent_ = false;
     }
   }
-  const std::vector<PixelRect> areas = MergeDamage(damaged);
   // One completion event for the whole present, on its last shared put: one wake-up, not one per
   // rectangle, as the server reads them in order.
   std::size_t lastShared = areas.size();
   for (std::size_t i = 0; i < areas.size(); ++i) {
-    if (image_->Shared() && !image_->GoesThroughConnection(areas[i])) lastShared = i;
+    if (image_->Shared() && !ScreenImage::GoesThroughConnection(areas[i])) lastShared = i;
   }
   for (std::size_t i = 0; i < areas.size(); ++i) {
     if (!inBuffer) image_->Write(image, areas[i]);
-    if (image_->Put(window_, gc_, areas[i], i == lastShared)) ++unreadPuts_;
+    if (image_->Put(window_, putGc_, areas[i], i == lastShared)) ++unreadPuts_;
   }
   // No round trip: the completion event says when the buffer may change again.
-  XFlush(display_);
+  XFlush(presenting_);
 }
 
 void X11Window::Repaint(PixelRect area) {
   if (!image_) return;
-  if (image_->Put(window_, gc_, area)) ++unreadPuts_;
+  if (image_->Put(window_, putGc_, area)) ++unreadPuts_;
 }
 
 void X11Window::AwaitPresented() {
@@ -247,24 +272,23 @@ void X11Window::AwaitPresented() {
   const auto giveUp = steady_clock::now() + milliseconds(250);
   while (unreadPuts_ > 0 && !windowDestroyed_) {
     XEvent event;
-    if (XCheckIfEvent(display_, &event, &X11Window::IsCompletionFor,
+    if (XCheckIfEvent(presenting_, &event, &X11Window::IsCompletionFor,
                       reinterpret_cast<XPointer>(this))) {
       --unreadPuts_;
       continue;
     }
     const auto left = duration_cast<milliseconds>(giveUp - steady_clock::now()).count();
     if (left <= 0) break;
-    pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+    pollfd connection{ConnectionNumber(presenting_), POLLIN, 0};
     poll(&connection, 1, static_cast<int>(left));
-    XEventsQueued(display_, QueuedAfterReading);
+    XEventsQueued(presenting_, QueuedAfterReading);
   }
   unreadPuts_ = 0;
 }
 
 Bool X11Window::IsCompletionFor(Display*, XEvent* event, XPointer window) {
   const auto* self = reinterpret_cast<const X11Window*>(window);
-  return event->type == self->connection_->shmCompletionEvent() &&
-         event->xany.window == self->window_;
+  return event->type == self->connection_->presentedEvent() && event->xany.window == self->window_;
 }
 
 void X11Window::TakeInput() {
@@ -343,7 +367,7 @@ void X11Window::OnEvent(const XEvent& event) {
       // The retained picture answers; before the first one, the runtime draws.
       if (image_) {
         Repaint(area);
-        if (event.xexpose.count == 0) XFlush(display_);
+        if (event.xexpose.count == 0) XFlush(presenting_);
       } else {
         events_.Exposed(area);
       }

@@ -49,6 +49,8 @@ class X11Window final : public NativeWindow {
   void TakeInput();
   void ReleaseInput();
   void Repaint(PixelRect area);
+  // Ready to put pictures on the presenting connection: the graphics context there, made once.
+  void PrepareToPut();
   static Bool IsCompletionFor(Display* display, XEvent* event, XPointer window);
 
   std::shared_ptr<Connection> connection_;
@@ -60,7 +62,9 @@ class X11Window final : public NativeWindow {
   Window host_ = 0;
   Visual* visual_ = nullptr;
   int depth_ = 0;
-  GC gc_ = nullptr;
+  // Pictures go over the connection's presenting side, with a graphics context of their own.
+  Display* presenting_ = nullptr;
+  GC putGc_ = nullptr;
   // What the window shows from: the buffer lent to the program, or a copy of what it presents.
   std::shared_ptr<ScreenImage> image_;
   bool lent_ = false;
