@@ -1,6 +1,6 @@
 // Watches a test X server for the benchmarks: prints "map T" when a top-level window maps and
 // "frame T" when the screen changes after at least 15 ms without change (one frame of a
-// program that draws in steps). T is the monotonic clock in seconds, as Python's
+// program that draws in steps), and "change T" for every change. T is the monotonic clock in seconds, as Python's
 // time.monotonic() reads it. With --windows, a map says which window, "map T ID O" (O is 1 for
 // an override-redirect window, which no window manager frames), and "destroy T ID" tells when a
 // top-level window goes. Prints "watching" once ready; runs until killed.
@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
     } else if (event.type == damageEvent + XDamageNotify) {
       XDamageSubtract(display, damage, None, None);
       if (now - lastChange >= 0.015) std::printf("frame %.6f\n", now);
+      // Every change too: a picture sent in parts is whole only at its last one.
+      std::printf("change %.6f\n", now);
       lastChange = now;
     }
     std::fflush(stdout);

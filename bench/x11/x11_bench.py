@@ -7,7 +7,7 @@ Figures (reported, never asserted), each with its goal:
   - CPU per second of the program and of the X server apart, over a steady stretch after that,
     the same for XScreenSaver's noseguy, and the ratio of the sums (goal: at most 0.25); the
     program's own CPU at 1920 x 1080 (goal: at most 0.15 % of a core);
-  - the time from start to the first frame on screen at 1920 x 1080 (goal: 150 ms), 3840 x 2160
+  - the time from start to the first frame whole on screen at 1920 x 1080 (goal: 150 ms), 3840 x 2160
     (150 ms) and 7680 x 4320 (400 ms), with the peak resident size of those runs;
   - the time from a key press to the program's exit (goal: 50 ms).
 A frame is a change of the screen after at least 15 ms of quiet, as the frame counter sees it
@@ -59,14 +59,14 @@ class Watcher:
         self.process = subprocess.Popen([counter], env=env, stdout=subprocess.PIPE, text=True)
         if self.process.stdout.readline().strip() != "watching":
             raise RuntimeError("the frame counter did not start")
-        self.maps, self.frames = [], []
+        self.maps, self.frames, self.changes = [], [], []
         self.thread = threading.Thread(target=self.collect, daemon=True)
         self.thread.start()
 
     def collect(self):
         for line in self.process.stdout:
-            kind, when = line.split()
-            (self.maps if kind == "map" else self.frames).append(float(when))
+            kind, when = line.split()[:2]
+            {"map": self.maps, "frame": self.frames, "change": self.changes}[kind].append(float(when))
 
     def frames_between(self, start, end):
         return sum(1 for t in self.frames if start <= t < end)
@@ -80,6 +80,22 @@ class Watcher:
             if later:
                 return later[0]
             time.sleep(0.002)
+        return None
+
+    def frame_complete(self, first, quiet=0.015, timeout=5.0):
+        """The last change of the frame that began at `first`: the picture is whole then."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            later = [t for t in self.changes if t >= first]
+            if later:
+                last = later[0]
+                for t in later[1:]:
+                    if t - last >= quiet:
+                        return last
+                    last = t
+                if time.monotonic() - last >= quiet:
+                    return last
+            time.sleep(0.005)
         return None
 
     def stop(self):
@@ -157,8 +173,10 @@ def start_and_exit_times(program, server, counter, runs):
         started = time.monotonic()
         process = subprocess.Popen([program, "/s"], env=server.env)
         first = watcher.first_frame_after(started, timeout=20.0)
-        if first is not None:
-            first_frames.append(first - started)
+        # A picture sent in parts counts once its last part is on screen.
+        whole = watcher.frame_complete(first) if first is not None else None
+        if whole is not None:
+            first_frames.append(whole - started)
         time.sleep(0.5)
         peaks.append(resident_mb(process.pid, "VmHWM"))
         pressed = time.monotonic()
@@ -187,6 +205,22 @@ class Server:
         with os.fdopen(read_end) as answer:
             self.env = dict(os.environ, DISPLAY=":" + answer.readline().strip())
         self.env.pop("XSCREENSAVER_WINDOW", None)
+
+    def frame_complete(self, first, quiet=0.015, timeout=5.0):
+        """The last change of the frame that began at `first`: the picture is whole then."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            later = [t for t in self.changes if t >= first]
+            if later:
+                last = later[0]
+                for t in later[1:]:
+                    if t - last >= quiet:
+                        return last
+                    last = t
+                if time.monotonic() - last >= quiet:
+                    return last
+            time.sleep(0.005)
+        return None
 
     def stop(self):
         self.process.terminate()
@@ -296,7 +330,7 @@ def main():
             first_frames, exits, sends, peaks = start_and_exit_times(
                 options.program, server, options.counter, options.runs)
             goal = goals.get(size)
-            print(f"{width} x {height}: start to first frame {milliseconds(first_frames)}"
+            print(f"{width} x {height}: start to first whole frame {milliseconds(first_frames)}"
                   + (f" (goal: {goal} ms)" if goal else ""))
             print(f"  peak resident {max(peaks, default=float('nan')):.1f} MB; key press to "
                   f"exit {milliseconds(exits)} (goal: 50 ms; xdotool's own start and send: "

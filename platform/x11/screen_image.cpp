@@ -183,22 +183,14 @@ bool ScreenImage::Put(Drawable target, GC gc, PixelRect area, bool notify) {
   if (area.Empty()) return false;
   const auto w = static_cast<unsigned>(area.width);
   const auto h = static_cast<unsigned>(area.height);
-  if (shared_ && !GoesThroughConnection(area)) {
+  if (shared_) {
     XShmPutImage(display_, target, gc, image_, area.x, area.y, area.x, area.y, w, h,
                  notify ? True : False);
     return notify;
   }
-  // Xlib copies the pixels into the requests: the picture is free again at once.
+  // Xlib copies the pixels into the request: the picture is free again at once.
   XPutImage(display_, target, gc, image_, area.x, area.y, area.x, area.y, w, h);
   return false;
-}
-
-bool ScreenImage::GoesThroughConnection(PixelRect area) {
-  // The server maps a shared page the first time it reads it, and that costs it more than the
-  // pixels do: a put this large (the whole screen at the start, an uncovered window) is cheaper
-  // sent as data. The few rows of a step stay shared.
-  constexpr long long kLargePixels = 1 << 18;
-  return static_cast<long long>(area.width) * area.height >= kLargePixels;
 }
 
 bool ScreenImage::Read(Drawable source, int x, int y) {

@@ -33,8 +33,6 @@ class ScreenImage {
   // when asked to `notify`, and needs to only for the last of several puts, as it reads them
   // in order.
   bool Put(Drawable target, GC gc, PixelRect area, bool notify = true);
-  // Whether Put sends this area as data in the request rather than from shared memory.
-  static bool GoesThroughConnection(PixelRect area);
   // Fills the whole picture from a drawable, from its point (x, y).
   bool Read(Drawable source, int x, int y);
   // The server forgets the shared memory; the pixels stay, ours alone.

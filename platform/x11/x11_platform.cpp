@@ -64,14 +64,14 @@ SharedPixels X11Platform::CopyDesktop(PixelRect area, const SharedPixels& into) 
   if (area.Empty()) return {};
   const PixelSize screen = ScreenSize();
   const bool onScreen = Intersect(area, {0, 0, screen.width, screen.height}) == area;
-  if (connection_->LentImageAt(into.pixels.get()) && into.width == area.width &&
-      into.height == area.height) {
-    // A window's buffer the server shares. Its pages are new to the server, and the first touch
-    // of each costs it more than the copy itself: the screen comes through a small strip the
-    // server has touched once, into the buffer our side has mapped already.
-    SharedPixels buffer = PixelsOfSize(into, {area.width, area.height});
-    ReadDesktop(area, {buffer.pixels.get(), buffer.width, buffer.height, buffer.stride});
-    return buffer;
+  if (onScreen && into && into.width == area.width && into.height == area.height) {
+    // A window's buffer the server shares: it writes the screen there, and the window shows it
+    // from there.
+    if (const auto image = connection_->LentImageAt(into.pixels.get());
+        image && image->Read(connection_->root(), area.x, area.y)) {
+      image->ClearUnusedBits();
+      return PixelsOfSize(into, {area.width, area.height});
+    }
   }
   if (onScreen) {
     // The server writes the screen straight into memory we share with it: one request, and
@@ -99,6 +99,7 @@ SharedPixels X11Platform::CopyOfPixels(const SharedPixels& pixels) {
     std::copy_n(pixels.pixels.get() + static_cast<std::ptrdiff_t>(y) * pixels.stride, copy.width,
                 copy.pixels.get() + static_cast<std::ptrdiff_t>(y) * copy.stride);
   }
+  copy.black = false;
   return copy;
 }
 

@@ -232,10 +232,11 @@ void X11Window::Present(PixelView image, std::span<const PixelRect> damaged) {
   const std::vector<PixelRect> areas = MergeDamage(damaged);
   // A key pressed during start-up ends the run as soon as the loop runs: a full screen of
   // pixels sent first would only hold that up. Unpainted, the window still shows the desktop.
-  const bool large = std::any_of(areas.begin(), areas.end(), [](const PixelRect& area) {
-    return ScreenImage::GoesThroughConnection(area);
+  // (Looking costs a read of the connection: a step's few rows do not wait for it.)
+  const bool fullScreen = std::any_of(areas.begin(), areas.end(), [&](const PixelRect& area) {
+    return area.width == image.width && area.height == image.height;
   });
-  if (large && connection_->KeyPressHeldFor(this)) return;
+  if (fullScreen && connection_->KeyPressHeldFor(this)) return;
   const PixelSize size{image.width, image.height};
   PrepareToPut();
   const bool inBuffer = lent_ && image_ && image.pixels == image_->Data() && image_->Size() == size;
@@ -247,15 +248,10 @@ void X11Window::Present(PixelView image, std::span<const PixelRect> damaged) {
       lent_ = false;
     }
   }
-  // One completion event for the whole present, on its last shared put: one wake-up, not one per
-  // rectangle, as the server reads them in order.
-  std::size_t lastShared = areas.size();
-  for (std::size_t i = 0; i < areas.size(); ++i) {
-    if (image_->Shared() && !ScreenImage::GoesThroughConnection(areas[i])) lastShared = i;
-  }
   for (std::size_t i = 0; i < areas.size(); ++i) {
     if (!inBuffer) image_->Write(image, areas[i]);
-    if (image_->Put(window_, putGc_, areas[i], i == lastShared)) ++unreadPuts_;
+    // One completion event for the whole present: one wake-up, not one per rectangle.
+    if (image_->Put(window_, putGc_, areas[i], i + 1 == areas.size())) ++unreadPuts_;
   }
   // No round trip: the completion event says when the buffer may change again.
   XFlush(presenting_);
