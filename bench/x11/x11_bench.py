@@ -113,6 +113,20 @@ def end_program(process):
         process.wait()
 
 
+def sleeps(pid):
+    """How often a process (every thread) has gone to sleep of its own accord: once per wake-up."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as status:
+                for line in status:
+                    if line.startswith("voluntary_ctxt_switches:"):
+                        total += int(line.split()[1])
+        except OSError:
+            continue
+    return total
+
+
 def resident_mb(pid, field="VmRSS"):
     with open(f"/proc/{pid}/status") as status:
         for line in status:
@@ -124,8 +138,9 @@ def resident_mb(pid, field="VmRSS"):
 class Steady:
     """What one program costs once it runs: resident size, CPU per second, frames."""
 
-    def __init__(self, name, program_cpu, server_cpu, seconds, frames, resident):
+    def __init__(self, name, program_cpu, server_cpu, seconds, frames, resident, wakes):
         self.name, self.seconds, self.frames, self.resident = name, seconds, frames, resident
+        self.wakes = wakes
         self.program, self.server = program_cpu / seconds, server_cpu / seconds
 
     @property
@@ -138,7 +153,8 @@ class Steady:
         print(f"  {self.name}: resident {self.resident:.1f} MB after {SETTLE:.0f} s; CPU per second "
               f"{100 * self.program:.3f} % program + {100 * self.server:.3f} % X server = "
               f"{100 * self.total:.3f} % of a core; {self.frames} frames in {self.seconds:.1f} s "
-              f"({per_hundred:.3f} s CPU per 100 frames)")
+              f"({per_hundred:.3f} s CPU per 100 frames; "
+              f"{self.wakes / self.frames if self.frames else float('nan'):.2f} wake-ups per frame)")
 
 
 SETTLE = 5.0
@@ -153,14 +169,16 @@ def steady_figures(name, command, server, counter, seconds):
     resident = resident_mb(program.pid)
     start = time.monotonic()
     program_before, server_before = cpu_seconds(program.pid), cpu_seconds(server.process.pid)
+    sleeps_before = sleeps(program.pid)
     time.sleep(seconds)
+    wakes = sleeps(program.pid) - sleeps_before
     program_cpu = cpu_seconds(program.pid) - program_before
     server_cpu = cpu_seconds(server.process.pid) - server_before
     end = time.monotonic()
     frames = watcher.frames_between(start, end)
     end_program(program)
     watcher.stop()
-    figures = Steady(name, program_cpu, server_cpu, end - start, frames, resident)
+    figures = Steady(name, program_cpu, server_cpu, end - start, frames, resident, wakes)
     figures.report()
     return figures
 
