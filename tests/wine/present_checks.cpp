@@ -46,10 +46,15 @@ void Draw(const SharedPixels& buffer, const PixelRect& area, int seed) {
   }
 }
 
+platform::PixelView ViewOf(const SharedPixels& buffer) {
+  return {buffer.pixels.get(), buffer.width, buffer.height, buffer.stride};
+}
+
 std::vector<Pixel> Rows(const Pixel* pixels, int width, int height, int stride) {
   std::vector<Pixel> rows;
-  for (int y = 0; y < height; ++y)
+  for (int y = 0; y < height; ++y) {
     rows.insert(rows.end(), pixels + y * stride, pixels + y * stride + width);
+  }
   return rows;
 }
 
@@ -122,31 +127,30 @@ int CheckPresents() {
 
   const PixelRect whole{0, 0, size.width, size.height};
   Draw(lent, whole, 1);
-  window->Present({lent.pixels.get(), size.width, size.height, lent.stride}, {&whole, 1});
+  window->Present(ViewOf(lent), {&whole, 1});
   std::string difference = ScreenDifference(hwnd, size, Rows(lent));
   checks.Expect(difference.empty(), "a present of the lent buffer shows all of it", difference);
 
   // Only what changed is presented, as the march does.
   const PixelRect changed[] = {{10, 20, 30, 40}, {150, 100, 60, 50}};
   for (const PixelRect& area : changed) Draw(lent, area, 2);
-  window->Present({lent.pixels.get(), size.width, size.height, lent.stride}, changed);
+  window->Present(ViewOf(lent), changed);
   difference = ScreenDifference(hwnd, size, Rows(lent));
   checks.Expect(difference.empty(), "presenting the changed parts of the buffer shows them",
                 difference);
 
   // A picture from elsewhere is copied, never into the buffer lent out.
-  std::vector<Pixel> other(static_cast<std::size_t>(size.width) * size.height);
-  for (int y = 0; y < size.height; ++y) {
-    for (int x = 0; x < size.width; ++x) other[y * size.width + x] = PatternAt(x, y, 3);
-  }
+  const SharedPixels other{
+      std::shared_ptr<Pixel>(new Pixel[240 * 180], std::default_delete<Pixel[]>()), 240, 180, 240};
+  Draw(other, whole, 3);
   const std::vector<Pixel> lentBefore = Rows(lent);
-  window->Present({other.data(), size.width, size.height, size.width}, {&whole, 1});
-  difference = ScreenDifference(hwnd, size, other);
+  window->Present(ViewOf(other), {&whole, 1});
+  difference = ScreenDifference(hwnd, size, Rows(other));
   checks.Expect(difference.empty() && Rows(lent) == lentBefore,
                 "a picture from elsewhere shows, and the lent buffer keeps its pixels", difference);
 
   // Back to the lent buffer: it is shown as it is, so a repaint shows what was drawn since.
-  window->Present({lent.pixels.get(), size.width, size.height, lent.stride}, {&whole, 1});
+  window->Present(ViewOf(lent), {&whole, 1});
   Draw(lent, {100, 10, 40, 40}, 4);
   InvalidateRect(hwnd, nullptr, FALSE);
   UpdateWindow(hwnd);
@@ -166,7 +170,7 @@ int CheckPresents() {
   lent = {};
   Draw(bigger, {0, 0, size.width, size.height}, 6);
   const PixelRect wholeBigger{0, 0, size.width, size.height};
-  window->Present({bigger.pixels.get(), size.width, size.height, bigger.stride}, {&wholeBigger, 1});
+  window->Present(ViewOf(bigger), {&wholeBigger, 1});
   difference = ScreenDifference(hwnd, size, Rows(bigger));
   checks.Expect(difference.empty(), "the new buffer shows over the whole resized window",
                 difference);
