@@ -165,29 +165,43 @@ bool Win32Window::BecomeChildOf(NativeHandle host) {
   return hostWindow != nullptr && IsWindow(hostWindow) && GetParent(window_) == hostWindow;
 }
 
-SharedPixels Win32Window::LendBuffer(PixelSize) {
-  // Under Wine a DIB section drawn into by the program shows only in part on the screen; until
-  // that is understood the window keeps its own copy of what it is given.
-  return {};
+SharedPixels Win32Window::LendBuffer(PixelSize size) {
+  if (size.width <= 0 || size.height <= 0) return {};
+  auto buffer = std::make_shared<DibSection>(nullptr, size);
+  if (!buffer->Valid()) return {};
+  lent_ = buffer;
+  // Whoever holds the pixels keeps the bitmap alive; a fresh DIB section is all zeroes.
+  return {std::shared_ptr<Pixel>(buffer->Pixels(), [buffer](Pixel*) {}), size.width, size.height,
+          size.width, true};
 }
 
 void Win32Window::Present(PixelView image, std::span<const PixelRect> damaged) {
   if (image.pixels == nullptr || image.width <= 0 || image.height <= 0) return;
   const PixelSize size{image.width, image.height};
-  if (!shown_ || shown_->Size() != size) shown_ = std::make_unique<DibSection>(nullptr, size);
+  const bool inBuffer = lent_ && image.pixels == lent_->Pixels() && lent_->Size() == size;
+  if (inBuffer) {
+    shown_ = lent_;
+  } else if (!shown_ || shown_ == lent_ || shown_->Size() != size) {
+    // A picture of its own: copied into a bitmap of ours, never into the buffer lent out.
+    shown_ = std::make_shared<DibSection>(nullptr, size);
+  }
   if (!shown_->Valid()) return;
   HDC dc = window_ != nullptr ? GetDC(window_) : nullptr;
   for (const PixelRect& damage : damaged) {
     const PixelRect area = Clipped(damage, size.width, size.height);
     if (area.Empty()) continue;
-    for (int row = area.y; row < area.y + area.height; ++row) {
-      std::copy_n(image.pixels + static_cast<std::ptrdiff_t>(row) * image.stride + area.x,
-                  area.width,
-                  shown_->Pixels() + static_cast<std::ptrdiff_t>(row) * size.width + area.x);
+    if (!inBuffer) {
+      for (int row = area.y; row < area.y + area.height; ++row) {
+        std::copy_n(image.pixels + static_cast<std::ptrdiff_t>(row) * image.stride + area.x,
+                    area.width,
+                    shown_->Pixels() + static_cast<std::ptrdiff_t>(row) * size.width + area.x);
+      }
     }
     if (dc != nullptr) Draw(dc, area);
   }
   if (dc != nullptr) ReleaseDC(window_, dc);
+  // The program writes into the lent bits next: no blit of them may still be queued.
+  GdiFlush();
 }
 
 void Win32Window::Draw(HDC dc, const PixelRect& area) {
@@ -208,6 +222,7 @@ void Win32Window::Paint() {
   }
   FillRect(dc, &dirty, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   EndPaint(window_, &paint);
+  GdiFlush();
 }
 
 void Win32Window::WatchHost(HWND host) {

@@ -1,6 +1,7 @@
 // A native window of the port: the full-screen display, a dialog, or a child drawn inside a
-// foreign window. It keeps a copy of what it shows in a DIB section, so the system can repaint
-// it any time.
+// foreign window. What it shows lives in a DIB section, so the system can repaint it any time:
+// the one lent to the program as the form's picture, which a present shows without a copy, or
+// a copy of its own of a picture from elsewhere.
 #pragma once
 
 #include <windows.h>
@@ -55,8 +56,10 @@ class Win32Window final : public NativeWindow {
   HWND window_ = nullptr;
   HWND host_ = nullptr;
   SIZE hostClient_{};
-  // What the window shows.
-  std::unique_ptr<DibSection> shown_;
+  // The buffer lent last, and what the window shows: that buffer, or a copy of a picture from
+  // elsewhere.
+  std::shared_ptr<DibSection> lent_;
+  std::shared_ptr<DibSection> shown_;
   PointerShape pointerShape_ = PointerShape::Arrow;
   TypedCharacters typing_;
 };

@@ -19,6 +19,7 @@
 #include "platform/win32/handles.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_platform.h"
+#include "tests/wine/checks.h"
 
 namespace kel::tests {
 namespace {
@@ -36,33 +37,8 @@ using platform::win32::ToHwnd;
 using platform::win32::Widen;
 using platform::win32::Win32Platform;
 
-class Checks {
- public:
-  void Expect(bool ok, const std::string& what, const std::string& detail = "") {
-    if (ok) {
-      std::printf("ok %s\n", what.c_str());
-    } else {
-      std::printf("FAIL %s: %s\n", what.c_str(), detail.c_str());
-      ++failures_;
-    }
-    std::fflush(stdout);
-  }
-  int Failures() const { return failures_; }
-
- private:
-  int failures_ = 0;
-};
-
 std::string Text(int value) {
   return std::to_string(value);
-}
-
-void Pump() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
 }
 
 // Every event a window reports, one line each, in order.

@@ -9,13 +9,14 @@
 //                             when its host lives in the same process
 //   port_checks font          the dialog font: face, character set, size, Japanese ink
 //   port_checks dialog        a dialog-role window: frame, client size, events, pointer shape
+//   port_checks present       a window's lent buffer and presents, checked on the screen
 //   port_checks pointer X Y W H
 //                             the pointer and the window under a point, with another program's
 //                             window at X Y W H over ours
 //   port_checks choosers FOLDER
 //                             the choosers' records, and the choosers answered by a hook
 //   port_checks sample X Y MS a dialog-role window at X Y with Japanese text, for MS milliseconds
-// The dialog checks print "ok WHAT" or "FAIL WHAT: DETAIL" a line.
+// The dialog and present checks print "ok WHAT" or "FAIL WHAT: DETAIL" a line.
 #include <windows.h>
 
 #include <cstdint>
@@ -33,6 +34,7 @@
 #include "settings/settings.h"
 #include "tests/wine/argument_cases.h"
 #include "tests/wine/dialog_checks.h"
+#include "tests/wine/present_checks.h"
 
 namespace {
 
@@ -134,6 +136,7 @@ int main(int argc, char** argv) {
   if (mode == "cd") return CheckCd();
   if (mode == "font") return kel::tests::CheckDialogFont() == 0 ? 0 : 1;
   if (mode == "dialog") return kel::tests::CheckDialogWindow() == 0 ? 0 : 1;
+  if (mode == "present") return kel::tests::CheckPresents() == 0 ? 0 : 1;
   if (mode == "pointer" && argc == 6) {
     return kel::tests::CheckPointer(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
                                     std::atoi(argv[5])) == 0
@@ -150,6 +153,6 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr,
                "usage: port_checks arguments | music FILE | cd | preview X Y W H MS | font | "
-               "dialog | pointer X Y W H | choosers FOLDER | sample X Y MS\n");
+               "dialog | present | pointer X Y W H | choosers FOLDER | sample X Y MS\n");
   return 2;
 }

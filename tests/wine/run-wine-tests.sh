@@ -104,6 +104,12 @@ settle() {
 
 windows_path() { echo "Z:${1//\//\\}"; }
 pixels_differing() { compare -metric AE "$@" null: 2>&1 | cut -d' ' -f1; }
+# The size of the smallest box holding every pixel where two pictures differ, as "WxH" (a black
+# border first, so that the box is found around what differs, whatever the corners hold).
+box_differing() {
+  convert "$1" "$2" -compose difference -composite -threshold 0 -bordercolor black -border 1 \
+    -format %@ info: 2>/dev/null | cut -d+ -f1
+}
 screenshot() { import -window root "$@"; }
 
 # The settings file of the program's folder, written the way the program writes it: code page
@@ -260,6 +266,15 @@ if timeout 60 wine "$helper" wait Form1 20000; then
   else
     fail "desktop copy" "$copy_diff pixels differ from the desktop, $not_black not black"
   fi
+  # A picture shown only in part leaves stale or black areas beside the marchers.
+  for shot in display-1 display-2; do
+    box=$(box_differing "$work/desktop.png" "$work/$shot.png")
+    if [[ $box == *x* && $((${box%x*} * ${box#*x})) -le $((total / 8)) ]]; then
+      pass "$shot differs from the desktop only around the marchers (in a box of $box)"
+    else
+      fail "$shot whole" "it differs from the desktop in a box of $box"
+    fi
+  done
   if [[ $march_diff -gt 500 && $march_diff -lt $((total / 5)) ]]; then
     pass "skeletons march ($march_diff pixels changed in 1.5 s)"
   else
@@ -392,6 +407,7 @@ font=$(sed -n 's/^font //p' "$work/checks-font.txt")
   pass "font: \"ＭＳ Ｐゴシック\" selects the font that stands for it ($font)" ||
   fail "font face" "face \"$face\", font \"$font\""
 run_port_checks dialog dialog
+run_port_checks present present
 start "$work/cover.out" "$helper" cover 250 250 100 100 12000
 cover_pid=$last_pid
 if timeout 30 wine "$helper" wait "Kelvadrin Test Cover" 20000; then
