@@ -14,9 +14,10 @@ SharedPixels BlackPixels(PixelSize size) {
           size.width, true};
 }
 
-SharedPixels CopiedPixels(const SharedPixels& pixels) {
-  SharedPixels copy = BlackPixels({pixels.width, pixels.height});
-  if (!copy || !pixels) return {};
+SharedPixels CopiedPixels(const SharedPixels& pixels, SharedPixels (*allocate)(PixelSize)) {
+  if (!pixels) return {};
+  SharedPixels copy = allocate({pixels.width, pixels.height});
+  if (!copy) return {};
   for (int y = 0; y < copy.height; ++y) {
     std::copy_n(pixels.pixels.get() + static_cast<std::ptrdiff_t>(y) * pixels.stride, copy.width,
                 copy.pixels.get() + static_cast<std::ptrdiff_t>(y) * copy.stride);

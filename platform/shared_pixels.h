@@ -9,8 +9,10 @@ namespace kel::platform {
 // memory cannot be had. Fresh pages are black already, so nothing is touched until drawn on.
 SharedPixels BlackPixels(PixelSize size);
 
-// A copy of the pixels in fresh memory, stride equal to the width.
-SharedPixels CopiedPixels(const SharedPixels& pixels);
+// A copy of the pixels in fresh memory from `allocate`, stride equal to the width; nothing when
+// there are no pixels or no memory.
+SharedPixels CopiedPixels(const SharedPixels& pixels,
+                          SharedPixels (*allocate)(PixelSize) = BlackPixels);
 
 // `pixels` when they have this size, otherwise fresh black ones; either way about to be written,
 // so no longer known to be black.

@@ -1,9 +1,9 @@
 // Watches a test X server for the benchmarks: prints "map T" when a top-level window maps and
 // "frame T" when the screen changes after at least 15 ms without change (one frame of a
-// program that draws in steps), and "change T" for every change. T is the monotonic clock in seconds, as Python's
-// time.monotonic() reads it. With --windows, a map says which window, "map T ID O" (O is 1 for
-// an override-redirect window, which no window manager frames), and "destroy T ID" tells when a
-// top-level window goes. Prints "watching" once ready; runs until killed.
+// program that draws in steps), and "change T" for every change. T is the monotonic clock in
+// seconds, as Python's time.monotonic() reads it. With --windows, a map says which window, "map T
+// ID O" (O is 1 for an override-redirect window, which no window manager frames), and "destroy T
+// ID" tells when a top-level window goes. Prints "watching" once ready; runs until killed.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>

@@ -114,17 +114,12 @@ def end_program(process):
 
 
 def sleeps(pid):
-    """How often a process (every thread) has gone to sleep of its own accord: once per wake-up."""
-    total = 0
-    for task in os.listdir(f"/proc/{pid}/task"):
-        try:
-            with open(f"/proc/{pid}/task/{task}/status") as status:
-                for line in status:
-                    if line.startswith("voluntary_ctxt_switches:"):
-                        total += int(line.split()[1])
-        except OSError:
-            continue
-    return total
+    """How often the main thread has gone to sleep of its own accord: once per wake-up."""
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("voluntary_ctxt_switches:"):
+                return int(line.split()[1])
+    return 0
 
 
 def resident_mb(pid, field="VmRSS"):
@@ -223,22 +218,6 @@ class Server:
         with os.fdopen(read_end) as answer:
             self.env = dict(os.environ, DISPLAY=":" + answer.readline().strip())
         self.env.pop("XSCREENSAVER_WINDOW", None)
-
-    def frame_complete(self, first, quiet=0.015, timeout=5.0):
-        """The last change of the frame that began at `first`: the picture is whole then."""
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            later = [t for t in self.changes if t >= first]
-            if later:
-                last = later[0]
-                for t in later[1:]:
-                    if t - last >= quiet:
-                        return last
-                    last = t
-                if time.monotonic() - last >= quiet:
-                    return last
-            time.sleep(0.005)
-        return None
 
     def stop(self):
         self.process.terminate()

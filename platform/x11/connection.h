@@ -11,6 +11,7 @@
 
 namespace kel::platform::x11 {
 
+class Connection;
 class ScreenImage;
 class X11Window;
 
@@ -21,6 +22,13 @@ struct Atoms {
   Atom utf8String;
   Atom wmProtocols;
   Atom wmDeleteWindow;
+};
+
+// Keeps a shared image, and the connection it lives on, alive for whoever holds its pixels.
+// Members go in reverse order: the image first, as it detaches its memory over the connection.
+struct ImageKeeper {
+  std::shared_ptr<Connection> connection;
+  std::shared_ptr<ScreenImage> image;
 };
 
 class Connection {

@@ -83,7 +83,8 @@ SharedPixels X11Platform::CopyDesktop(PixelRect area, const SharedPixels& into) 
       image->Unshare();
       image->ClearUnusedBits();
       // Whoever holds the pixels keeps the image, and the connection it lives on, alive.
-      return {std::shared_ptr<Pixel>(image->Data(), [image, connection = connection_](Pixel*) {}),
+      return {std::shared_ptr<Pixel>(image->Data(),
+                                     [keep = ImageKeeper{connection_, image}](Pixel*) {}),
               area.width, area.height, image->StridePixels()};
     }
   }
@@ -93,14 +94,8 @@ SharedPixels X11Platform::CopyDesktop(PixelRect area, const SharedPixels& into) 
 }
 
 SharedPixels X11Platform::CopyOfPixels(const SharedPixels& pixels) {
-  SharedPixels copy = PixelsForWholeWrite({pixels.width, pixels.height});
-  if (!copy || !pixels) return {};
-  for (int y = 0; y < copy.height; ++y) {
-    std::copy_n(pixels.pixels.get() + static_cast<std::ptrdiff_t>(y) * pixels.stride, copy.width,
-                copy.pixels.get() + static_cast<std::ptrdiff_t>(y) * copy.stride);
-  }
-  copy.black = false;
-  return copy;
+  if (SharedPixels copy = CopiedPixels(pixels, PixelsForWholeWrite)) return copy;
+  return CopiedPixels(pixels);
 }
 
 void X11Platform::ReadDesktop(PixelRect area, PixelTarget target) {

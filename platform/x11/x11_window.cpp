@@ -139,21 +139,12 @@ void X11Window::Create(const WindowSpec& spec, Window parent, PixelRect placemen
 void X11Window::PrepareToPut() {
   if (putGc_ != nullptr) return;
   presenting_ = connection_->presenting();
-  XGCValues values{};
-  values.graphics_exposures = False;
-  if (presenting_ == display_) {
-    putGc_ = XCreateGC(display_, window_, GCGraphicsExposures, &values);
-    return;
-  }
   // The window was made on the main connection: the server must know it before a request on
   // the other one names it.
-  XSync(display_, False);
-  // A graphics context fits every drawable of the depth it was made for: a pixmap of the
-  // window's depth stands in for the window.
-  const Pixmap standIn = XCreatePixmap(presenting_, DefaultRootWindow(presenting_), 1, 1,
-                                       static_cast<unsigned>(depth_));
-  putGc_ = XCreateGC(presenting_, standIn, GCGraphicsExposures, &values);
-  XFreePixmap(presenting_, standIn);
+  if (presenting_ != display_) XSync(display_, False);
+  XGCValues values{};
+  values.graphics_exposures = False;
+  putGc_ = XCreateGC(presenting_, window_, GCGraphicsExposures, &values);
 }
 
 bool X11Window::LiveIn(Window host) {
@@ -218,8 +209,9 @@ SharedPixels X11Window::LendBuffer(PixelSize size) {
   image_ = image;
   lent_ = true;
   // Whoever holds the pixels keeps the image, and the connection it lives on, alive.
-  return {std::shared_ptr<Pixel>(image->Data(), [image, connection = connection_](Pixel*) {}),
-          size.width, size.height, image->StridePixels(), true};  // a fresh segment is zeroes
+  return {
+      std::shared_ptr<Pixel>(image->Data(), [keep = ImageKeeper{connection_, image}](Pixel*) {}),
+      size.width, size.height, image->StridePixels(), true};  // a fresh segment is zeroes
 }
 
 std::shared_ptr<ScreenImage> X11Window::LentImageAt(const Pixel* pixels) const {
@@ -251,7 +243,8 @@ void X11Window::Present(PixelView image, std::span<const PixelRect> damaged) {
   for (std::size_t i = 0; i < areas.size(); ++i) {
     if (!inBuffer) image_->Write(image, areas[i]);
     // One completion event for the whole present: one wake-up, not one per rectangle.
-    if (image_->Put(window_, putGc_, areas[i], i + 1 == areas.size())) ++unreadPuts_;
+    const unsigned long request = NextRequest(presenting_);
+    if (image_->Put(window_, putGc_, areas[i], i + 1 == areas.size())) awaitedPut_ = request;
   }
   // No round trip: the completion event says when the buffer may change again.
   XFlush(presenting_);
@@ -259,18 +252,19 @@ void X11Window::Present(PixelView image, std::span<const PixelRect> damaged) {
 
 void X11Window::Repaint(PixelRect area) {
   if (!image_) return;
-  if (image_->Put(window_, putGc_, area)) ++unreadPuts_;
+  const unsigned long request = NextRequest(presenting_);
+  if (image_->Put(window_, putGc_, area)) awaitedPut_ = request;
 }
 
 void X11Window::AwaitPresented() {
   using namespace std::chrono;
   // A put the server refused (its window gone) never completes: wait a bounded time.
   const auto giveUp = steady_clock::now() + milliseconds(250);
-  while (unreadPuts_ > 0 && !windowDestroyed_) {
+  while (awaitedPut_ && !windowDestroyed_) {
     XEvent event;
     if (XCheckIfEvent(presenting_, &event, &X11Window::IsCompletionFor,
                       reinterpret_cast<XPointer>(this))) {
-      --unreadPuts_;
+      NoteCompletion(event);
       continue;
     }
     const auto left = duration_cast<milliseconds>(giveUp - steady_clock::now()).count();
@@ -279,7 +273,12 @@ void X11Window::AwaitPresented() {
     poll(&connection, 1, static_cast<int>(left));
     XEventsQueued(presenting_, QueuedAfterReading);
   }
-  unreadPuts_ = 0;
+  awaitedPut_.reset();
+}
+
+void X11Window::NoteCompletion(const XEvent& event) {
+  // The completion of an older put, one waited for in vain earlier, says nothing of the last.
+  if (awaitedPut_ && event.xany.serial >= *awaitedPut_) awaitedPut_.reset();
 }
 
 Bool X11Window::IsCompletionFor(Display*, XEvent* event, XPointer window) {
@@ -371,7 +370,7 @@ void X11Window::OnEvent(const XEvent& event) {
     }
     case DestroyNotify:
       if (event.xdestroywindow.window == window_) {
-        unreadPuts_ = 0;
+        awaitedPut_.reset();
         windowDestroyed_ = true;
         OnGone();
       }
@@ -382,7 +381,7 @@ void X11Window::OnEvent(const XEvent& event) {
       }
       break;
     default:
-      if (event.type == connection_->shmCompletionEvent() && unreadPuts_ > 0) --unreadPuts_;
+      if (event.type == connection_->shmCompletionEvent()) NoteCompletion(event);
       break;
   }
 }

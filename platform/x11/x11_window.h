@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 
 #include <memory>
+#include <optional>
 
 #include "platform/platform.h"
 #include "platform/x11/connection.h"
@@ -52,6 +53,7 @@ class X11Window final : public NativeWindow {
   // Ready to put pictures on the presenting connection: the graphics context there, made once.
   void PrepareToPut();
   static Bool IsCompletionFor(Display* display, XEvent* event, XPointer window);
+  void NoteCompletion(const XEvent& event);
 
   std::shared_ptr<Connection> connection_;
   Display* display_;
@@ -68,7 +70,8 @@ class X11Window final : public NativeWindow {
   // What the window shows from: the buffer lent to the program, or a copy of what it presents.
   std::shared_ptr<ScreenImage> image_;
   bool lent_ = false;
-  int unreadPuts_ = 0;  // puts whose completion event has not arrived
+  // The request number of the last put whose completion has not arrived yet.
+  std::optional<unsigned long> awaitedPut_;
   PixelSize hostSize_;
   std::unique_ptr<DialogBehaviour> dialog_;
   std::unique_ptr<PointerShapes> pointerShapes_;
