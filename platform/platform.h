@@ -257,9 +257,9 @@ class Platform {
   // choosing, which the display server fills itself where there is one. Returns where the copy
   // is; nothing for an empty area or when no memory can be had.
   virtual SharedPixels CopyDesktop(PixelRect area, const SharedPixels& into) = 0;
-  // A copy of the pixels in fresh memory, made where it costs the program least: the display
-  // server copies a window's buffer it shares without a page of it passing through ours.
-  // Nothing when no memory can be had.
+  // A copy of the pixels in fresh memory of the port's choosing: the cheapest to fill at once
+  // and to read again and again (large pages where the system has them). Nothing when no memory
+  // can be had.
   virtual SharedPixels CopyOfPixels(const SharedPixels& pixels) = 0;
 
   // Windows.

@@ -59,7 +59,7 @@ Pixel Decode(unsigned long value, const XImage& image) {
 }  // namespace
 
 ScreenImage::ScreenImage(Display* display, Visual* visual, int depth, PixelSize size)
-    : display_(display), visual_(visual), size_{std::max(size.width, 1), std::max(size.height, 1)} {
+    : display_(display), size_{std::max(size.width, 1), std::max(size.height, 1)} {
   if (!CreateShared(visual, depth)) CreatePlain(visual, depth);
 }
 

@@ -49,7 +49,6 @@ class ScreenImage {
   bool NativeLayout() const;
 
   Display* display_;
-  Visual* visual_;
   PixelSize size_;
   XImage* image_ = nullptr;
   XShmSegmentInfo segment_{};

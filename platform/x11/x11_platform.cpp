@@ -176,22 +176,20 @@ std::optional<PixelPoint> X11Platform::PointerPosition() {
   if (!XQueryPointer(display_, connection_->root(), &root, &child, &rootX, &rootY, &x, &y, &mask)) {
     return std::nullopt;
   }
-  pointer_ = PointerAnswer{{rootX, rootY}, child, NextRequest(display_), loopPass_};
+  pointer_ = PointerAnswer{{rootX, rootY}, child, AskingNow()};
   return pointer_->at;
 }
 
-bool X11Platform::PointerAnswerHolds() const {
-  return pointer_ && pointer_->loopPass == loopPass_ &&
-         pointer_->nextRequest == NextRequest(display_);
+bool X11Platform::StillHolds(const Asked& asked) const {
+  return asked.loopPass == loopPass_ && asked.nextRequest == NextRequest(display_);
 }
 
 WindowAtPoint X11Platform::WindowAt(PixelPoint screenPoint) {
-  if (windowAt_ && windowAt_->at == screenPoint && windowAt_->loopPass == loopPass_ &&
-      windowAt_->nextRequest == NextRequest(display_)) {
+  if (windowAt_ && windowAt_->at == screenPoint && StillHolds(windowAt_->asked)) {
     return windowAt_->found;
   }
   const WindowAtPoint found = FindWindowAt(screenPoint);
-  windowAt_ = WindowAnswer{screenPoint, found, NextRequest(display_), loopPass_};
+  windowAt_ = WindowAnswer{screenPoint, found, AskingNow()};
   return found;
 }
 

@@ -58,23 +58,28 @@ class X11Platform final : public Platform {
   bool WaitForInput(std::optional<std::int64_t> timeoutMs);
   LoopClient* InnermostLoop() const;
 
-  // The pointer as the server last told it. The skinned buttons each ask where it is, and
-  // which window is under it, ten times a second; while the loop runs the timers of one pass
-  // and nothing of ours has asked the server for anything else, that answer still holds.
-  struct PointerAnswer {
-    PixelPoint at;
-    Window rootChild;  // the root's child the pointer is over, or None
+  // When the server gave an answer: it still holds while the loop runs the timers of the same
+  // pass and nothing of ours has asked the server for anything since.
+  struct Asked {
     unsigned long nextRequest;
     std::uint64_t loopPass;
   };
-  bool PointerAnswerHolds() const;
+  Asked AskingNow() const { return {NextRequest(display_), loopPass_}; }
+  bool StillHolds(const Asked& asked) const;
+  // The pointer as the server last told it. The skinned buttons each ask where it is, and
+  // which window is under it, ten times a second.
+  struct PointerAnswer {
+    PixelPoint at;
+    Window rootChild;  // the root's child the pointer is over, or None
+    Asked asked;
+  };
+  bool PointerAnswerHolds() const { return pointer_ && StillHolds(pointer_->asked); }
   // Likewise the window last found under a point, which may take a walk through a foreign
   // window manager's frame to learn.
   struct WindowAnswer {
     PixelPoint at;
     WindowAtPoint found;
-    unsigned long nextRequest;
-    std::uint64_t loopPass;
+    Asked asked;
   };
   WindowAtPoint FindWindowAt(PixelPoint screenPoint);
 
