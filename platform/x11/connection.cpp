@@ -203,10 +203,9 @@ void Connection::AwaitPresented() {
   }
 }
 
-std::shared_ptr<ScreenImage> Connection::LentImageAt(const Pixel* pixels) const {
+X11Window* Connection::WindowLending(const Pixel* pixels) const {
   for (const Registration& r : registrations_) {
-    if (r.host) continue;
-    if (auto image = r.owner->LentImageAt(pixels)) return image;
+    if (!r.host && r.owner->Lent(pixels)) return r.owner;
   }
   return nullptr;
 }

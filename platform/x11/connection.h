@@ -75,8 +75,8 @@ class Connection {
   // Returns once the server has read every picture our windows put, so that drawing into
   // their buffers again cannot change a picture it is still reading.
   void AwaitPresented();
-  // The shared image one of our windows lent with these pixels, if any.
-  std::shared_ptr<ScreenImage> LentImageAt(const Pixel* pixels) const;
+  // The window of ours that lent the buffer with these pixels, if any.
+  X11Window* WindowLending(const Pixel* pixels) const;
 
   // Takes the keyboard and the pointer on the root window and keeps the keys and clicks that
   // arrive until a window takes them with TakeHeldInput.

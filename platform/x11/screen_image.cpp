@@ -67,7 +67,7 @@ ScreenImage::~ScreenImage() {
   if (image_ == nullptr) return;
   if (shared_) {
     if (attached_) {
-      Unshare();
+      XShmDetach(display_, &segment_);
       XSync(display_, False);
     }
     XDestroyImage(image_);
@@ -119,24 +119,6 @@ bool ScreenImage::CreateShared(Visual* visual, int depth) {
   return true;
 }
 
-void ScreenImage::Unshare() {
-  if (!attached_) return;
-  XShmDetach(display_, &segment_);
-  attached_ = false;
-}
-
-void ScreenImage::ClearUnusedBits() {
-  if (!InProgramLayout()) return;
-  auto* pixels = reinterpret_cast<Pixel*>(image_->data);
-  const std::size_t count = static_cast<std::size_t>(image_->bytes_per_line / 4) * image_->height;
-  // Servers leave these bits clear in practice: look before writing every page once more.
-  if (std::all_of(pixels, pixels + std::min<std::size_t>(count, 4096),
-                  [](Pixel pixel) { return (pixel >> 24) == 0; })) {
-    return;
-  }
-  for (std::size_t i = 0; i < count; ++i) pixels[i] &= 0xFFFFFF;
-}
-
 void ScreenImage::CreatePlain(Visual* visual, int depth) {
   XImage* image =
       XCreateImage(display_, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
@@ -177,19 +159,20 @@ void ScreenImage::Write(PixelView source, PixelRect area) {
   }
 }
 
-bool ScreenImage::Put(Drawable target, GC gc, PixelRect area, bool notify) {
+bool ScreenImage::PutAt(Drawable target, GC gc, PixelRect area, PixelPoint to, bool notify) {
   if (image_ == nullptr) return false;
-  area = Intersect(area, {0, 0, size_.width, size_.height});
-  if (area.Empty()) return false;
-  const auto w = static_cast<unsigned>(area.width);
-  const auto h = static_cast<unsigned>(area.height);
+  const PixelRect inside = Intersect(area, {0, 0, size_.width, size_.height});
+  if (inside.Empty()) return false;
+  to = {to.x + inside.x - area.x, to.y + inside.y - area.y};
+  const auto w = static_cast<unsigned>(inside.width);
+  const auto h = static_cast<unsigned>(inside.height);
   if (shared_) {
-    XShmPutImage(display_, target, gc, image_, area.x, area.y, area.x, area.y, w, h,
+    XShmPutImage(display_, target, gc, image_, inside.x, inside.y, to.x, to.y, w, h,
                  notify ? True : False);
     return notify;
   }
   // Xlib copies the pixels into the request: the picture is free again at once.
-  XPutImage(display_, target, gc, image_, area.x, area.y, area.x, area.y, w, h);
+  XPutImage(display_, target, gc, image_, inside.x, inside.y, to.x, to.y, w, h);
   return false;
 }
 

@@ -32,14 +32,13 @@ class ScreenImage {
   // the server will say with a completion event that it has read the picture; it does so only
   // when asked to `notify`, and needs to only for the last of several puts, as it reads them
   // in order.
-  bool Put(Drawable target, GC gc, PixelRect area, bool notify = true);
+  bool Put(Drawable target, GC gc, PixelRect area, bool notify = true) {
+    return PutAt(target, gc, area, {area.x, area.y}, notify);
+  }
+  // The same, to the drawable's point `to`.
+  bool PutAt(Drawable target, GC gc, PixelRect area, PixelPoint to, bool notify = true);
   // Fills the whole picture from a drawable, from its point (x, y).
   bool Read(Drawable source, int x, int y);
-  // The server forgets the shared memory; the pixels stay, ours alone.
-  void Unshare();
-  // Zeroes the bits of each pixel above the screen's depth, which a read may leave set, so the
-  // pixels are 0x00RRGGBB.
-  void ClearUnusedBits();
   // Rows [fromRow, fromRow + rows) of the picture as 0x00RRGGBB, into `target` at (0, toRow).
   void CopyRows(int fromRow, int rows, PixelTarget target, int toRow) const;
 

@@ -12,6 +12,7 @@
 #include "platform/damage.h"
 #include "platform/folders.h"
 #include "platform/shared_pixels.h"
+#include "platform/x11/bands.h"
 #include "platform/x11/chooser_process.h"
 #include "platform/x11/error_trap.h"
 #include "platform/x11/frame_extents.h"
@@ -62,34 +63,16 @@ PixelSize X11Platform::ScreenSize() {
 
 SharedPixels X11Platform::CopyDesktop(PixelRect area, const SharedPixels& into) {
   if (area.Empty()) return {};
+  SharedPixels copy = PixelsOfSize(into, {area.width, area.height});
+  if (!copy) return {};
   const PixelSize screen = ScreenSize();
   const bool onScreen = Intersect(area, {0, 0, screen.width, screen.height}) == area;
-  if (onScreen && into && into.width == area.width && into.height == area.height) {
-    // A window's buffer the server shares: it writes the screen there, and the window shows it
-    // from there.
-    if (const auto image = connection_->LentImageAt(into.pixels.get());
-        image && image->Read(connection_->root(), area.x, area.y)) {
-      image->ClearUnusedBits();
-      return PixelsOfSize(into, {area.width, area.height});
-    }
+  // A window's buffer is filled through the band the window shows it with: the server maps
+  // those few pages once for both.
+  X11Window* lender = onScreen ? connection_->WindowLending(copy.pixels.get()) : nullptr;
+  if (!lender || !lender->ReadScreen(area)) {
+    ReadDesktop(area, {copy.pixels.get(), copy.width, copy.height, copy.stride});
   }
-  if (onScreen) {
-    // The server writes the screen straight into memory we share with it: one request, and
-    // not a pixel copied on our side.
-    auto image = std::make_shared<ScreenImage>(
-        display_, connection_->visual(), connection_->depth(), PixelSize{area.width, area.height});
-    if (image->Shared() && image->InProgramLayout() &&
-        image->Read(connection_->root(), area.x, area.y)) {
-      image->Unshare();
-      image->ClearUnusedBits();
-      // Whoever holds the pixels keeps the image, and the connection it lives on, alive.
-      return {std::shared_ptr<Pixel>(image->Data(),
-                                     [keep = ImageKeeper{connection_, image}](Pixel*) {}),
-              area.width, area.height, image->StridePixels()};
-    }
-  }
-  SharedPixels copy = PixelsOfSize(into, {area.width, area.height});
-  if (copy) ReadDesktop(area, {copy.pixels.get(), copy.width, copy.height, copy.stride});
   return copy;
 }
 
@@ -115,21 +98,12 @@ void X11Platform::ReadDesktop(PixelRect area, PixelTarget target) {
   };
   if (visible.Empty()) return;
   const PixelRect read{visible.x - area.x, visible.y - area.y, visible.width, visible.height};
-  // Read in strips through one image of a few rows, each straight into its rows of the target:
-  // few round trips, and no second picture of the whole screen.
-  constexpr int kStripBytes = 4 << 20;
-  const int stripRows = std::clamp(kStripBytes / (visible.width * 4), 1, visible.height);
-  ScreenImage strip(display_, connection_->visual(), connection_->depth(),
-                    {visible.width, stripRows});
-  PixelTarget into{target.pixels + read.x, visible.width, target.height, target.stride};
-  for (int row = 0; row < visible.height; row += stripRows) {
-    // The last strip is read as a whole one ending at the bottom edge.
-    const int top = std::min(row, visible.height - stripRows);
-    if (!strip.Read(connection_->root(), visible.x, visible.y + top)) {
-      blacken(read);
-      return;
-    }
-    strip.CopyRows(row - top, stripRows - (row - top), into, read.y + row);
+  ScreenImage band(display_, connection_->visual(), connection_->depth(),
+                   {visible.width, BandRows({visible.width, visible.height})});
+  if (!ReadInBands(band, connection_->root(), visible,
+                   {target.pixels + static_cast<std::ptrdiff_t>(read.y) * target.stride + read.x,
+                    visible.width, visible.height, target.stride})) {
+    blacken(read);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/damage.h"
+#include "platform/x11/bands.h"
 #include "platform/x11/dialog_hints.h"
 #include "platform/x11/error_trap.h"
 #include "platform/x11/key_codes.h"
@@ -92,6 +93,7 @@ X11Window::~X11Window() {
   if (host_ != 0) XSelectInput(display_, host_, NoEventMask);
   if (!windowDestroyed_) XDestroyWindow(display_, window_);
   image_.reset();
+  band_.reset();
   if (putGc_ != nullptr) {
     XFreeGC(presenting_, putGc_);
     XFlush(presenting_);
@@ -208,15 +210,11 @@ SharedPixels X11Window::LendBuffer(PixelSize size) {
   AwaitPresented();
   image_ = image;
   lent_ = true;
+  band_.reset();
   // Whoever holds the pixels keeps the image, and the connection it lives on, alive.
   return {
       std::shared_ptr<Pixel>(image->Data(), [keep = ImageKeeper{connection_, image}](Pixel*) {}),
       size.width, size.height, image->StridePixels(), true};  // a fresh segment is zeroes
-}
-
-std::shared_ptr<ScreenImage> X11Window::LentImageAt(const Pixel* pixels) const {
-  if (!lent_ || !image_ || image_->Data() != pixels || !image_->Shared()) return nullptr;
-  return image_;
 }
 
 void X11Window::Present(PixelView image, std::span<const PixelRect> damaged) {
@@ -240,11 +238,16 @@ void X11Window::Present(PixelView image, std::span<const PixelRect> damaged) {
       lent_ = false;
     }
   }
+  if (inBuffer && band_ && std::none_of(areas.begin(), areas.end(), [&](const PixelRect& area) {
+        return GoesInBands(area);
+      })) {
+    AwaitPresented();
+    band_.reset();
+  }
   for (std::size_t i = 0; i < areas.size(); ++i) {
     if (!inBuffer) image_->Write(image, areas[i]);
     // One completion event for the whole present: one wake-up, not one per rectangle.
-    const unsigned long request = NextRequest(presenting_);
-    if (image_->Put(window_, putGc_, areas[i], i + 1 == areas.size())) awaitedPut_ = request;
+    PutArea(image, areas[i], i + 1 == areas.size());
   }
   // No round trip: the completion event says when the buffer may change again.
   XFlush(presenting_);
@@ -252,8 +255,63 @@ void X11Window::Present(PixelView image, std::span<const PixelRect> damaged) {
 
 void X11Window::Repaint(PixelRect area) {
   if (!image_) return;
+  PutArea({image_->Data(), image_->Size().width, image_->Size().height, image_->StridePixels()},
+          area, true);
+}
+
+void X11Window::PutArea(PixelView source, PixelRect area, bool notify) {
+  if (GoesInBands(area)) {
+    PutInBands(source, area);
+    return;
+  }
   const unsigned long request = NextRequest(presenting_);
-  if (image_->Put(window_, putGc_, area)) awaitedPut_ = request;
+  if (image_->Put(window_, putGc_, area, notify)) awaitedPut_ = request;
+}
+
+bool X11Window::GoesInBands(PixelRect area) const {
+  // Only the lent buffer holds the program's own pixels, to copy into a band as they are.
+  return lent_ && image_ && image_->Shared() && area.height > BandRows(image_->Size()) &&
+         area.width * 2 > image_->Size().width;
+}
+
+void X11Window::PutInBands(PixelView source, PixelRect area) {
+  ScreenImage& band = Band();
+  const int rows = band.Size().height;
+  for (int top = area.y; top < area.y + area.height; top += rows) {
+    const int height = std::min(rows, area.y + area.height - top);
+    // The band may change only once the server has read the last one.
+    AwaitPresented();
+    const PixelRect inBand{area.x, 0, area.width, height};
+    band.Write({source.pixels + static_cast<std::ptrdiff_t>(top) * source.stride, source.width,
+                height, source.stride},
+               inBand);
+    const unsigned long request = NextRequest(presenting_);
+    if (band.PutAt(window_, putGc_, inBand, {area.x, top})) awaitedPut_ = request;
+  }
+}
+
+ScreenImage& X11Window::Band() {
+  const PixelSize size = image_->Size();
+  if (!band_ || band_->Size().width != size.width) {
+    band_ = std::make_unique<ScreenImage>(presenting_, visual_, depth_,
+                                          PixelSize{size.width, BandRows(size)});
+  }
+  return *band_;
+}
+
+bool X11Window::Lent(const Pixel* pixels) const {
+  return lent_ && image_ && image_->Data() == pixels;
+}
+
+bool X11Window::ReadScreen(PixelRect area) {
+  if (!lent_ || !image_ || !image_->Shared() ||
+      image_->Size() != PixelSize{area.width, area.height}) {
+    return false;
+  }
+  // Neither the band nor the buffer may change while a put still reads them.
+  AwaitPresented();
+  return ReadInBands(Band(), connection_->root(), area,
+                     {image_->Data(), area.width, area.height, image_->StridePixels()});
 }
 
 void X11Window::AwaitPresented() {

@@ -30,8 +30,10 @@ class X11Window final : public NativeWindow {
   void Present(PixelView image, std::span<const PixelRect> damaged) override;
   // Returns once the server has read every picture put so far, so the buffer may change again.
   void AwaitPresented();
-  // The buffer this window lent, when these are its pixels and the server shares it.
-  std::shared_ptr<ScreenImage> LentImageAt(const Pixel* pixels) const;
+  // Whether these are the pixels of the buffer this window lent.
+  bool Lent(const Pixel* pixels) const;
+  // Fills the lent buffer with `area` of the screen, through the band. False when it cannot.
+  bool ReadScreen(PixelRect area);
 
   void SetPointerShape(PointerShape shape) override;
   void TakeKeyboard() override;
@@ -50,6 +52,14 @@ class X11Window final : public NativeWindow {
   void TakeInput();
   void ReleaseInput();
   void Repaint(PixelRect area);
+  // Puts part of a picture in the window's format; the last put asks for a completion event
+  // when `notify` says so.
+  void PutArea(PixelView source, PixelRect area, bool notify);
+  // A large area of the lent buffer goes through the band.
+  bool GoesInBands(PixelRect area) const;
+  // Each band asks for a completion event, since the next one reuses its memory.
+  void PutInBands(PixelView source, PixelRect area);
+  ScreenImage& Band();
   // Ready to put pictures on the presenting connection: the graphics context there, made once.
   void PrepareToPut();
   static Bool IsCompletionFor(Display* display, XEvent* event, XPointer window);
@@ -70,6 +80,9 @@ class X11Window final : public NativeWindow {
   // What the window shows from: the buffer lent to the program, or a copy of what it presents.
   std::shared_ptr<ScreenImage> image_;
   bool lent_ = false;
+  // A few rows of shared memory that large reads and puts go through; freed when puts are small
+  // again.
+  std::unique_ptr<ScreenImage> band_;
   // The request number of the last put whose completion has not arrived yet.
   std::optional<unsigned long> awaitedPut_;
   PixelSize hostSize_;
