@@ -253,9 +253,8 @@ class Platform {
   virtual int TwipsPerPixelY() = 0;
   // `area` of the desktop as it is now, before any of our windows shows; what lies off the
   // screen is black. Written straight into `into` when it has the area's size (a window's
-  // buffer: shown as it is, with not a pixel copied), otherwise into memory of the port's
-  // choosing, which the display server fills itself where there is one. Returns where the copy
-  // is; nothing for an empty area or when no memory can be had.
+  // buffer: shown as it is, with no second picture made), otherwise into memory of the port's
+  // choosing. Returns where the copy is; nothing for an empty area or when no memory can be had.
   virtual SharedPixels CopyDesktop(PixelRect area, const SharedPixels& into) = 0;
   // A copy of the pixels in fresh memory of the port's choosing: the cheapest to fill at once
   // and to read again and again (large pages where the system has them). Nothing when no memory

@@ -8,7 +8,7 @@ int BandRows(PixelSize picture) {
   constexpr long long kMinBytes = 1 << 20;
   constexpr long long kMaxBytes = 4 << 20;
   const long long rowBytes = std::max(picture.width, 1) * 4LL;
-  const long long bytes = std::clamp(rowBytes * picture.height / 32, kMinBytes, kMaxBytes);
+  const long long bytes = std::clamp(rowBytes * picture.height / 16, kMinBytes, kMaxBytes);
   return static_cast<int>(std::clamp<long long>(bytes / rowBytes, 1, std::max(picture.height, 1)));
 }
 

@@ -10,7 +10,7 @@
 
 namespace kel::platform::x11 {
 
-// Rows in a band for a picture of this size: a thirty-second of it, within 1 MB and 4 MB, so
+// Rows in a band for a picture of this size: a sixteenth of it, within 1 MB and 4 MB, so
 // that a small screen pays for few fresh pages and a large one for few round trips.
 int BandRows(PixelSize picture);
 

@@ -14,6 +14,13 @@
 //   zoom X Y W H X Y W H                   the zoom animation
 //   colour | file                          the two choosers, over the dialog
 //   close                                  destroys the dialog
+//   lend ID X Y W H                        a borderless window at that place, drawn in the
+//                                          buffer it lends; not shown yet
+//   fill ID SEED X Y W H                   paints that part of its buffer with the pattern of
+//                                          SEED and presents the part
+//   capture ID                             reads the screen under the window into its buffer
+//   reveal ID                              shows the window and presents its whole buffer
+//   drop ID                                destroys the window
 //   quit
 #include <poll.h>
 #include <unistd.h>
@@ -21,12 +28,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/classic_colours.h"
+#include "platform/damage.h"
 #include "platform/native.h"
 #include "platform/x11/text/font_resolver.h"
 
@@ -186,6 +195,9 @@ class Probe final : public LoopClient, public WindowEvents {
     } else if (command == "close") {
       window_.reset();
       Answer("closed");
+    } else if (command == "lend" || command == "fill" || command == "capture" ||
+               command == "reveal" || command == "drop") {
+      LentWindowCommand(command, words);
     } else if (command == "quit") {
       ended_ = true;
     }
@@ -260,6 +272,69 @@ class Probe final : public LoopClient, public WindowEvents {
     Answer("drawn");
   }
 
+  // A window drawn in its own buffer, as the full-screen display is.
+  struct LentWindow {
+    std::unique_ptr<NativeWindow> window;
+    SharedPixels buffer;
+    PixelRect placement;
+  };
+
+  // A pattern that changes along both axes, so a row or a column out of place shows.
+  static Pixel Pattern(int seed, int x, int y) {
+    return static_cast<Pixel>((((x * 7 + seed * 40) & 0xFF) << 16) |
+                              (((y * 3 + seed * 80) & 0xFF) << 8) |
+                              ((x + 2 * y + seed * 60) & 0xFF));
+  }
+
+  void LentWindowCommand(const std::string& command, std::istringstream& words) {
+    int id = 0;
+    words >> id;
+    if (command == "lend") {
+      LentWindow lent;
+      words >> lent.placement.x >> lent.placement.y >> lent.placement.width >>
+          lent.placement.height;
+      WindowSpec spec;
+      spec.role = WindowRole::FullScreenDisplay;
+      spec.takesInput = false;
+      spec.placement = lent.placement;
+      lent.window = os_.CreateNativeWindow(spec, *this);
+      lent.buffer = lent.window->LendBuffer({lent.placement.width, lent.placement.height});
+      const bool lentOne = static_cast<bool>(lent.buffer);
+      lentWindows_[id] = std::move(lent);
+      Answer(lentOne ? "lent" : "lent none");
+      return;
+    }
+    const auto found = lentWindows_.find(id);
+    if (found == lentWindows_.end() || !found->second.buffer) {
+      Answer(command + " none");
+      return;
+    }
+    LentWindow& lent = found->second;
+    const SharedPixels& buffer = lent.buffer;
+    const PixelView view{buffer.pixels.get(), buffer.width, buffer.height, buffer.stride};
+    PixelRect area{0, 0, buffer.width, buffer.height};
+    if (command == "fill") {
+      int seed = 0;
+      words >> seed >> area.x >> area.y >> area.width >> area.height;
+      area = Intersect(area, {0, 0, buffer.width, buffer.height});
+      for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+          buffer.pixels.get()[static_cast<std::ptrdiff_t>(y) * buffer.stride + x] =
+              Pattern(seed, x, y);
+        }
+      }
+      lent.window->Present(view, {&area, 1});
+    } else if (command == "capture") {
+      os_.CopyDesktop(lent.placement, buffer);
+    } else if (command == "reveal") {
+      lent.window->Show();
+      lent.window->Present(view, {&area, 1});
+    } else if (command == "drop") {
+      lentWindows_.erase(found);
+    }
+    Answer(command + " done");
+  }
+
   void Present() {
     if (!window_ || image_.pixels.empty()) return;
     const PixelRect all{0, 0, image_.width, image_.height};
@@ -269,6 +344,7 @@ class Probe final : public LoopClient, public WindowEvents {
   Platform& os_;
   std::unique_ptr<NativeWindow> window_;
   PixelBuffer image_;
+  std::map<int, LentWindow> lentWindows_;
   int penY_ = 8;
   std::int64_t nextRead_ = 0;
   bool ended_ = false;
