@@ -7,8 +7,12 @@ Figures (reported, never asserted), each with its goal:
   - CPU per second of the program and of the X server apart, over a steady stretch after that,
     the same for XScreenSaver's noseguy, and the ratio of the sums (goal: at most 0.25); the
     program's own CPU at 1920 x 1080 (goal: at most 0.15 % of a core);
+  - the same CPU figures for an idle client that presents four skeleton-sized rectangles ten
+    times a second and draws nothing: the floor this machine charges that rhythm, against which
+    the figures above are judged;
   - the time from start to the first frame whole on screen at 1920 x 1080 (goal: 150 ms), 3840 x 2160
-    (150 ms) and 7680 x 4320 (400 ms), with the peak resident size of those runs;
+    (150 ms) and 7680 x 4320 (400 ms), with the peak resident size of those runs and the X
+    server's page faults meanwhile (mostly one per page of the fresh shared image);
   - the time from a key press to the program's exit (goal: 50 ms).
 A frame is a change of the screen after at least 15 ms of quiet, as the frame counter sees it
 through the X damage extension; one march step is one such change.
@@ -23,6 +27,7 @@ import threading
 import time
 
 NOSEGUY = "/usr/libexec/xscreensaver/noseguy"
+SKELETONS = 4
 
 
 def cpu_seconds(pid):
@@ -180,9 +185,10 @@ def steady_figures(name, command, server, counter, seconds):
 
 def start_and_exit_times(program, server, counter, runs):
     """Start to first frame, and key press to exit, over a few full-screen runs."""
-    first_frames, exits, peaks = [], [], []
+    first_frames, exits, peaks, faults = [], [], [], []
     for _ in range(runs):
         watcher = Watcher(counter, server.env)
+        faults_before = server.minor_faults()
         started = time.monotonic()
         process = subprocess.Popen([program, "/s"], env=server.env)
         first = watcher.first_frame_after(started, timeout=20.0)
@@ -190,6 +196,7 @@ def start_and_exit_times(program, server, counter, runs):
         whole = watcher.frame_complete(first) if first is not None else None
         if whole is not None:
             first_frames.append(whole - started)
+            faults.append(server.minor_faults() - faults_before)
         time.sleep(0.5)
         peaks.append(resident_mb(process.pid, "VmHWM"))
         pressed = time.monotonic()
@@ -204,7 +211,7 @@ def start_and_exit_times(program, server, counter, runs):
         before = time.monotonic()
         subprocess.run(["xdotool", "key", "shift"], env=server.env, check=True)
         sends.append(time.monotonic() - before)
-    return first_frames, exits, sends, peaks
+    return first_frames, exits, sends, peaks, faults
 
 
 class Server:
@@ -219,6 +226,12 @@ class Server:
             self.env = dict(os.environ, DISPLAY=":" + answer.readline().strip())
         self.env.pop("XSCREENSAVER_WINDOW", None)
 
+    def minor_faults(self):
+        """Page faults the server has taken so far that needed no disk read."""
+        with open(f"/proc/{self.process.pid}/stat") as stat:
+            # Field 10 of the line; the fields after the command's closing bracket start at 3.
+            return int(stat.read().rsplit(")", 1)[1].split()[7])
+
     def stop(self):
         self.process.terminate()
         self.process.wait()
@@ -229,6 +242,26 @@ def milliseconds(values):
         return "n/a"
     return (f"median {1000 * statistics.median(values):.1f} ms "
             f"(min {1000 * min(values):.1f}, max {1000 * max(values):.1f}, {len(values)} runs)")
+
+
+def counts(values):
+    if not values:
+        return "n/a"
+    return (f"median {statistics.median(values):.0f} (min {min(values)}, max {max(values)}, "
+            f"{len(values)} runs)")
+
+
+def report_floor(floor, ours, noseguy):
+    """The idle client's CPU beside noseguy's, and what kelvadrin costs above it."""
+    if noseguy:
+        print(f"  idle client as a share of noseguy's program + X server: program "
+              f"{floor.program / noseguy.total:.3f}, X server {floor.server / noseguy.total:.3f}, "
+              f"together {floor.total / noseguy.total:.3f}")
+    print(f"  Floor on this machine for a client that presents {SKELETONS} skeleton-sized "
+          f"rectangles ten times a second without drawing: {100 * floor.program:.3f} % program "
+          f"+ {100 * floor.server:.3f} % X server = {100 * floor.total:.3f} % of a core")
+    print(f"  kelvadrin above that floor: {100 * (ours.program - floor.program):+.3f} % program, "
+          f"{100 * (ours.server - floor.server):+.3f} % X server")
 
 
 def screen_image_mb(width, height):
@@ -286,8 +319,9 @@ def windows_private_bytes(program, server):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--program", required=True)
-    parser.add_argument("--counter", required=True)
+    parser.add_argument("--program", help="kelvadrin; needed for --sizes and --start-sizes")
+    parser.add_argument("--counter", help="the frame counter; needed for --sizes and --start-sizes")
+    parser.add_argument("--idle-client", help="the idle client that shows this machine's floor")
     parser.add_argument("--helper", help="paints a known desktop first")
     parser.add_argument("--seconds", type=float, default=10.0)
     parser.add_argument("--runs", type=int, default=3)
@@ -297,8 +331,14 @@ def main():
                         help="screens for the start-up figures")
     parser.add_argument("--windows-program", help="Kelvadrin.scr, measured under Wine at 1920 x 1080")
     options = parser.parse_args()
+    sizes = list(filter(None, options.sizes.split(",")))
+    start_sizes = list(filter(None, options.start_sizes.split(",")))
+    if (sizes or start_sizes) and not (options.program and options.counter):
+        parser.error("--program and --counter are required for the screens in --sizes and "
+                     "--start-sizes (pass --sizes= --start-sizes= to measure only "
+                     "--windows-program)")
 
-    for size in filter(None, options.sizes.split(",")):
+    for size in sizes:
         width, height = (int(n) for n in size.split("x"))
         image = screen_image_mb(width, height)
         print(f"{width} x {height} (one screen image {image:.1f} MB; resident goal "
@@ -307,24 +347,32 @@ def main():
         def steady(server):
             ours = steady_figures("kelvadrin /s", [options.program, "/s"], server,
                                   options.counter, options.seconds)
+            theirs = None
             if not os.access(NOSEGUY, os.X_OK):
                 print(f"  {NOSEGUY} missing (Debian package xscreensaver-data-extra): no ratio")
+            else:
+                theirs = steady_figures("noseguy --root", [NOSEGUY, "--root"], server,
+                                        options.counter, options.seconds)
+                print(f"  CPU per second, kelvadrin / noseguy (program + X server): "
+                      f"{ours.total / theirs.total:.3f} (goal: at most 0.25)")
+                print(f"  kelvadrin's own CPU: {100 * ours.program:.3f} % of a core "
+                      f"(goal at 1920 x 1080: at most 0.15 %)")
+            if not options.idle_client:
+                print("  no --idle-client given: this machine's floor is not measured")
                 return
-            theirs = steady_figures("noseguy --root", [NOSEGUY, "--root"], server,
-                                    options.counter, options.seconds)
-            print(f"  CPU per second, kelvadrin / noseguy (program + X server): "
-                  f"{ours.total / theirs.total:.3f} (goal: at most 0.25)")
-            print(f"  kelvadrin's own CPU: {100 * ours.program:.3f} % of a core "
-                  f"(goal at 1920 x 1080: at most 0.15 %)")
+            floor = steady_figures(f"idle client ({SKELETONS} puts of 168 x 200 px per 100 ms)",
+                                   [options.idle_client, str(SKELETONS)], server,
+                                   options.counter, options.seconds)
+            report_floor(floor, ours, theirs)
 
         with_server(width, height, options.helper, steady)
 
     goals = {"1920x1080": 150, "3840x2160": 150, "7680x4320": 400}
-    for size in filter(None, options.start_sizes.split(",")):
+    for size in start_sizes:
         width, height = (int(n) for n in size.split("x"))
 
         def start_up(server):
-            first_frames, exits, sends, peaks = start_and_exit_times(
+            first_frames, exits, sends, peaks, faults = start_and_exit_times(
                 options.program, server, options.counter, options.runs)
             goal = goals.get(size)
             print(f"{width} x {height}: start to first whole frame {milliseconds(first_frames)}"
@@ -332,6 +380,7 @@ def main():
             print(f"  peak resident {max(peaks, default=float('nan')):.1f} MB; key press to "
                   f"exit {milliseconds(exits)} (goal: 50 ms; xdotool's own start and send: "
                   f"{milliseconds(sends)})")
+            print(f"  X server page faults during start-up: {counts(faults)}")
 
         with_server(width, height, options.helper, start_up)
 
