@@ -12,7 +12,7 @@ Figures (reported, never asserted), each with its goal:
     the figures above are judged;
   - the time from start to the first frame whole on screen at 1920 x 1080 (goal: 150 ms), 3840 x 2160
     (150 ms) and 7680 x 4320 (400 ms), with the peak resident size of those runs and the X
-    server's page faults meanwhile (mostly one per page of the fresh shared image);
+    server's page faults meanwhile (one for each page of shared memory it first touches);
   - the time from a key press to the program's exit (goal: 50 ms).
 A frame is a change of the screen after at least 15 ms of quiet, as the frame counter sees it
 through the X damage extension; one march step is one such change.
