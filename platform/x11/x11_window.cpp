@@ -270,8 +270,11 @@ void X11Window::PutArea(PixelView source, PixelRect area, bool notify) {
 
 bool X11Window::GoesInBands(PixelRect area) const {
   // Only the lent buffer holds the program's own pixels, to copy into a band as they are.
-  return lent_ && image_ && image_->Shared() && area.height > BandRows(image_->Size()) &&
-         area.width * 2 > image_->Size().width;
+  if (!lent_ || !image_ || !image_->Shared()) return false;
+  // An area larger than a band would cost the server more fresh pages than the band's own.
+  const PixelSize size = image_->Size();
+  return static_cast<long long>(area.width) * area.height >
+         static_cast<long long>(size.width) * BandRows(size);
 }
 
 void X11Window::PutInBands(PixelView source, PixelRect area) {
