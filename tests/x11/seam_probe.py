@@ -58,3 +58,15 @@ class Probe:
                 stream.close()
             except BrokenPipeError:
                 pass
+
+
+class WithProbe:
+    """Mixed into a server test case: a probe started before each case and closed after it."""
+
+    def setUp(self):
+        super().setUp()
+        self.probe = Probe(self.server)
+
+    def tearDown(self):
+        self.probe.close()
+        super().tearDown()

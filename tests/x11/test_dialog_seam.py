@@ -7,22 +7,14 @@ import subprocess
 import tempfile
 import time
 
-from seam_probe import Probe
+from seam_probe import Probe, WithProbe
 from x11_session import Helper, ServerTestCase, run, wait_until
 
 DIALOG = (100, 80, 453, 285)
 
 
-class DialogSeam(ServerTestCase):
+class DialogSeam(WithProbe, ServerTestCase):
     width, height = 800, 600
-
-    def setUp(self):
-        super().setUp()
-        self.probe = Probe(self.server)
-
-    def tearDown(self):
-        self.probe.close()
-        super().tearDown()
 
     def open_dialog(self):
         return int(self.probe.ask("dialog {} {} {} {} <Kelvadrin>".format(*DIALOG)).split()[1])

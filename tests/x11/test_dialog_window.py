@@ -5,26 +5,21 @@ import subprocess
 import tempfile
 import time
 
-from seam_probe import Probe
+from seam_probe import WithProbe
 from x11_session import WindowManagerTestCase, run, wait_until
 
 LEFT, TOP, WIDTH, HEIGHT = 50, 40, 453, 285
 
 
-class DialogWindow(WindowManagerTestCase):
+class DialogWindow(WithProbe, WindowManagerTestCase):
     width, height = 800, 600
 
     def setUp(self):
         super().setUp()
-        self.probe = Probe(self.server)
         answer = self.probe.ask(f"dialog {LEFT} {TOP} {WIDTH} {HEIGHT} <Kelvadrin>")
         self.dialog = int(answer.split()[1])
         self.assertTrue(wait_until(lambda: self.frame_extents(self.dialog) is not None, 5),
                         "the window manager never framed the dialog")
-
-    def tearDown(self):
-        self.probe.close()
-        super().tearDown()
 
     def geometry(self):
         return self.client_geometry(self.dialog)

@@ -7,7 +7,7 @@ so the cases are large and end in a part band."""
 import sys
 import unittest
 
-from seam_probe import Probe
+from seam_probe import WithProbe
 from x11_session import Helper, ServerTestCase
 
 PLACE = (10, 30, 1000, 700)  # taller than three bands, not a multiple of one
@@ -18,16 +18,8 @@ def pattern(seed, x, y):
             | ((x + 2 * y + seed * 60) & 0xFF))
 
 
-class LentBuffer(ServerTestCase):
+class LentBuffer(WithProbe, ServerTestCase):
     width, height = 1024, 768
-
-    def setUp(self):
-        super().setUp()
-        self.probe = Probe(self.server)
-
-    def tearDown(self):
-        self.probe.close()
-        super().tearDown()
 
     def ask(self, command):
         answer = self.probe.ask(command)
