@@ -43,7 +43,7 @@ configure_and_build "$build" all -DCMAKE_INSTALL_PREFIX=/usr -DKELVADRIN_TESTS=O
   -DKELVADRIN_BENCH=OFF -DKELVADRIN_TOOLS=OFF \
   -DCMAKE_C_FLAGS="$(hardening CFLAGS) $(hardening CPPFLAGS)" \
   -DCMAKE_CXX_FLAGS="$(hardening CXXFLAGS) $(hardening CPPFLAGS)" \
-  -DCMAKE_EXE_LINKER_FLAGS="$(hardening LDFLAGS)"
+  -DCMAKE_EXE_LINKER_FLAGS="$(hardening LDFLAGS)" -DCMAKE_MODULE_LINKER_FLAGS="$(hardening LDFLAGS)"
 rm -f "$build"/kelvadrin_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 set +e
@@ -75,7 +75,7 @@ fi
 pass "installed with apt-get"
 owned=$(dpkg -L kelvadrin)
 for path in /usr/libexec/xscreensaver/kelvadrin /usr/libexec/xscreensaver/kelvadrin-chooser \
-  /usr/bin/kelvadrin \
+  /usr/libexec/xscreensaver/kelvadrin-audio.so /usr/bin/kelvadrin \
   /usr/share/xscreensaver/config/kelvadrin.xml /usr/share/applications/kelvadrin.desktop \
   /usr/share/applications/screensavers/kelvadrin.desktop /usr/share/man/man6/kelvadrin.6.gz \
   /usr/share/doc/kelvadrin/copyright /usr/share/doc/kelvadrin/help.html \
@@ -86,6 +86,9 @@ done
 grep -q "stb_image" /usr/share/doc/kelvadrin/copyright && pass "copyright lists stb_image" ||
   fail "copyright lacks stb_image"
 
+# Loaded as the program loads it when music is asked for: every library it needs is there.
+check "the audio module loads with its libraries" python3 -c \
+  'import ctypes; ctypes.CDLL("/usr/libexec/xscreensaver/kelvadrin-audio.so").kelvadrin_create_media_devices'
 out=$(kelvadrin --version)
 [ "$out" = "kelvadrin $version" ] && pass "kelvadrin --version: $out" || fail "--version" "$out"
 frames=$(mktemp -d)

@@ -1,5 +1,5 @@
 // The multimedia of the Linux port: our command-string interpreter over SDL2, SDL2_mixer and
-// libcdio. Nothing is opened until music is asked for.
+// libcdio, in the audio module. Nothing is loaded or opened until music is asked for.
 #pragma once
 
 #include <filesystem>

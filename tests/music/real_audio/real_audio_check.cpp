@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -184,8 +185,9 @@ bool BadFilesStaySilent(const fs::path& work) {
   return ok;
 }
 
-bool NoSoundDeviceBreaksNothing(const fs::path& work) {
-  setenv("SDL_AUDIODRIVER", "kelvadrin-no-such-driver", 1);
+// What a run without sound must still do: every command fails as it should, nothing breaks.
+// The disc answers `discPlays` to play: a drive that cannot sound, or none at all.
+bool SilenceBreaksNothing(const fs::path& work, std::uint32_t discPlays) {
   auto media = platform::CreateLinuxMultimediaWithCdImage(work / "disc.cue");
   settings::Settings settings;
   settings.BgmFile = (work / "tone880.wav").string();
@@ -197,8 +199,7 @@ bool NoSoundDeviceBreaksNothing(const fs::path& work) {
   ok &= Check(media->SendCommand(open + " alias a", 0).code == platform::mci::kNoAudioOutput,
               "an MP3 cannot open");
   bgm.CdOpen();
-  ok &= Check(media->SendCommand("play cdaudio", 0).code == platform::mci::kPlaybackFailed,
-              "the disc cannot play");
+  ok &= Check(media->SendCommand("play cdaudio", 0).code == discPlays, "the disc cannot play");
   bgm.CdPoll();
   bgm.CdClose();
 
@@ -211,15 +212,31 @@ bool NoSoundDeviceBreaksNothing(const fs::path& work) {
   return ok;
 }
 
+bool NoSoundDeviceBreaksNothing(const fs::path& work) {
+  setenv("SDL_AUDIODRIVER", "kelvadrin-no-such-driver", 1);
+  return SilenceBreaksNothing(work, platform::mci::kPlaybackFailed);
+}
+
+// Run from a folder without the audio module beside it, as an install that lost it would.
+bool NoAudioModuleBreaksNothing(const fs::path& work) {
+  const fs::path folder = fs::read_symlink("/proc/self/exe").parent_path();
+  if (!Check(!fs::exists(folder / "kelvadrin-audio.so"), "no audio module beside the program")) {
+    return false;
+  }
+  SendOutputTo(work, "no-module");  // a sound device there would be, were the module loaded
+  return SilenceBreaksNothing(work, platform::mci::kUnknownDevice);
+}
+
 }  // namespace
 }  // namespace kel::music::real_audio
 
 int main(int argc, char** argv) {
   using namespace kel::music::real_audio;
   const std::map<std::string, std::function<bool(const std::filesystem::path&)>> scenarios = {
-      {"mp3", Mp3IsHeardAndHeardAgain},       {"wav", WavLoopsWithoutAGap},
-      {"cd-repeat", CdRepeatsItsChosenTrack}, {"cd-disc", CdPlaysTheWholeDiscAgain},
-      {"bad-files", BadFilesStaySilent},      {"no-device", NoSoundDeviceBreaksNothing},
+      {"mp3", Mp3IsHeardAndHeardAgain},          {"wav", WavLoopsWithoutAGap},
+      {"cd-repeat", CdRepeatsItsChosenTrack},    {"cd-disc", CdPlaysTheWholeDiscAgain},
+      {"bad-files", BadFilesStaySilent},         {"no-device", NoSoundDeviceBreaksNothing},
+      {"no-module", NoAudioModuleBreaksNothing},
   };
   const auto scenario = argc == 3 ? scenarios.find(argv[1]) : scenarios.end();
   if (scenario == scenarios.end()) {
