@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <optional>
+#include <type_traits>
 
 #include "platform/x11/audio/sdl_media_devices.h"
 
