@@ -260,6 +260,9 @@ void X11Window::Repaint(PixelRect area) {
 }
 
 void X11Window::PutArea(PixelView source, PixelRect area, bool notify) {
+  // An exposure may reach past a buffer the window has outgrown.
+  area = Intersect(area, {0, 0, source.width, source.height});
+  if (area.Empty()) return;
   if (GoesInBands(area)) {
     PutInBands(source, area);
     return;

@@ -105,8 +105,7 @@ class DialogWindow(WithProbe, WindowManagerTestCase):
         self.assertEqual(typed, ["char a", "char Z"], "keys that type nothing are no text")
 
     def test_the_zoom_leaves_nothing_behind(self):
-        time.sleep(0.3)  # the frame drawn, the picture presented
-        before = self.server.screenshot()
+        before = self.server.settled_screenshot()  # the frame drawn, the picture presented
         self.assertEqual(self.probe.ask(f"zoom 700 550 0 0 {LEFT} {TOP} {WIDTH} {HEIGHT}"),
                          "zoomed")
         self.assertTrue(wait_until(lambda: self.server.screenshot().pixels == before.pixels, 3),
@@ -116,10 +115,9 @@ class DialogWindow(WithProbe, WindowManagerTestCase):
         folder = tempfile.mkdtemp(prefix="kelvadrin-music-")
         for name in ("song.mp3", "notes.txt"):
             open(os.path.join(folder, name), "w").close()
-        time.sleep(0.3)
-        dialog_area = (LEFT + self.frame_extents(self.dialog)[0], TOP + self.frame_extents(self.dialog)[2], WIDTH,
-                       HEIGHT)
-        before = self.server.screenshot().crop(*dialog_area)
+        dialog_area = (LEFT + self.frame_extents(self.dialog)[0],
+                       TOP + self.frame_extents(self.dialog)[2], WIDTH, HEIGHT)
+        before = self.server.settled_screenshot(dialog_area)
         self.probe.send("file")
         chooser = self.wait_for_window("ﾌｧｲﾙを開く")
         self.assertIn(f"window id # {hex(self.dialog)}",

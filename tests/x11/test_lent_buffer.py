@@ -8,7 +8,7 @@ import sys
 import unittest
 
 from seam_probe import WithProbe
-from x11_session import Helper, ServerTestCase
+from x11_session import Helper, ServerTestCase, wait_until
 
 PLACE = (10, 30, 1000, 700)  # taller than three bands, not a multiple of one
 
@@ -32,11 +32,16 @@ class LentBuffer(WithProbe, ServerTestCase):
         self.ask("reveal 1")
         self.ask("fill 1 {} 0 0 {} {}".format(seed, PLACE[2], PLACE[3]))
 
-    def assertWindowShows(self, expected, message=""):
-        """The screen at PLACE against expected(x, y) in the window's own coordinates."""
-        picture = self.server.screenshot(PLACE)
-        wrong = [(x, y) for y in range(picture.height) for x in range(picture.width)
-                 if picture.at(x, y) != expected(x, y)]
+    def assertWindowShows(self, expected, message="", area=PLACE):
+        """The screen at `area` against expected(x, y) in its own coordinates, once it settles."""
+        wrong = []
+
+        def right():
+            picture = self.server.screenshot(area)
+            wrong[:] = [(x, y) for y in range(picture.height) for x in range(picture.width)
+                        if picture.at(x, y) != expected(x, y)]
+            return not wrong
+        wait_until(right, 3)
         self.assertEqual(wrong[:5], [], f"{message}: {len(wrong)} pixels differ")
 
     def test_the_whole_picture_and_parts_of_it(self):
@@ -61,6 +66,20 @@ class LentBuffer(WithProbe, ServerTestCase):
         finally:
             cover.close()
         self.assertWindowShows(lambda x, y: pattern(4, x, y), "after the cover went")
+
+    def test_a_window_grown_past_its_buffer_shows_the_buffer_again(self):
+        self.ask("lend 1 0 0 600 400")
+        self.ask("reveal 1")
+        self.ask("fill 1 7 0 0 600 400")
+        self.ask("grow 1 1024 768")
+        cover = Helper(self.server, "host", "900", "600")  # reaches past the buffer's edges
+        try:
+            self.assertEqual(cover.tell("destroy"), "destroyed")
+        finally:
+            cover.close()
+        self.assertWindowShows(lambda x, y: pattern(7, x, y), "the buffer's part",
+                               area=(0, 0, 600, 400))
+        self.assertEqual(self.probe.ask("fill 1 8 0 0 10 10"), "fill done", "the probe lives on")
 
     def test_the_screen_read_into_the_buffer_shows_as_it_was(self):
         self.shown(seed=5)

@@ -20,6 +20,7 @@
 //                                          SEED and presents the part
 //   capture ID                             reads the screen under the window into its buffer
 //   reveal ID                              shows the window and presents its whole buffer
+//   grow ID W H                            makes the window larger, its buffer as it was
 //   drop ID                                destroys the window
 //   quit
 #include <poll.h>
@@ -196,7 +197,7 @@ class Probe final : public LoopClient, public WindowEvents {
       window_.reset();
       Answer("closed");
     } else if (command == "lend" || command == "fill" || command == "capture" ||
-               command == "reveal" || command == "drop") {
+               command == "reveal" || command == "grow" || command == "drop") {
       LentWindowCommand(command, words);
     } else if (command == "quit") {
       ended_ = true;
@@ -329,6 +330,9 @@ class Probe final : public LoopClient, public WindowEvents {
     } else if (command == "reveal") {
       lent.window->Show();
       lent.window->Present(view, {&area, 1});
+    } else if (command == "grow") {
+      words >> lent.placement.width >> lent.placement.height;
+      lent.window->Move(lent.placement);
     } else if (command == "drop") {
       lentWindows_.erase(found);
     }

@@ -126,6 +126,18 @@ class XServer:
                              env=self.env, check=True, capture_output=True, timeout=30).stdout
         return read_ppm(ppm)
 
+    def settled_screenshot(self, area=None, timeout=5):
+        """The screen once it has stopped changing: two screenshots in a row the same."""
+        last = self.screenshot(area)
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            time.sleep(0.1)
+            now = self.screenshot(area)
+            if now.pixels == last.pixels:
+                return now
+            last = now
+        raise AssertionError("the screen kept changing")
+
     def save_screenshot(self, path, area=None):
         """The screen (or a part of it) as a picture file, for a person to look at."""
         crop = ["-crop", "{2}x{3}+{0}+{1}".format(*area), "+repage"] if area else []
