@@ -1,7 +1,9 @@
 #include "app/our_arguments.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace kel::app {
@@ -17,7 +19,9 @@ const char kUsage[] =
     "  --record DIR [--steps N] [--size WxH] [--seed S] [--desktop FILE]\n"
     "                     render the march off screen into DIR/frame-NNNN.png\n"
     "  -root              run inside the root window (screen-saver host module)\n"
-    "  -window-id ID      run inside the window ID (screen-saver host module)\n";
+    "  -window-id ID      run inside the window ID (screen-saver host module)\n"
+    "  --backend NAME     draw with that port: x11 or wayland (before any other argument)\n"
+    "  --verbose          say which port was chosen and why (with --help too)\n";
 
 namespace {
 
@@ -88,15 +92,49 @@ OurArguments ParseRecord(const std::vector<std::string>& words) {
   return parsed;
 }
 
+// The first blank-separated word of the text at or after `from`, and where the text after it
+// starts; an empty word at the end of the text.
+std::pair<std::string_view, std::size_t> NextWord(std::string_view text, std::size_t from) {
+  const std::size_t start = text.find_first_not_of(" \t", from);
+  if (start == std::string_view::npos) return {{}, text.size()};
+  const std::size_t end = std::min(text.find_first_of(" \t", start), text.size());
+  return {text.substr(start, end - start), end};
+}
+
+// Takes --backend NAME and --verbose off the front of the text; false when --backend has no name.
+bool TakeRunOptions(std::string_view& text, OurArguments& parsed) {
+  for (bool taken = false;; taken = true) {
+    const auto [word, after] = NextWord(text, 0);
+    if (word == "--verbose") {
+      parsed.verbose = true;
+      text = text.substr(after);
+    } else if (word == "--backend") {
+      const auto [name, afterName] = NextWord(text, after);
+      if (name.empty() || name.starts_with("-") || name.starts_with("/")) return false;
+      parsed.backend = name;
+      text = text.substr(afterName);
+    } else {
+      // The host's text is left as it came; after our options, from its first character on.
+      if (!taken) return true;
+      const std::size_t start = text.find_first_not_of(" \t");
+      text = start == std::string_view::npos ? std::string_view{} : text.substr(start);
+      return true;
+    }
+  }
+}
+
 }  // namespace
 
 OurArguments ParseOurArguments(std::string_view argumentText) {
-  const std::vector<std::string> words = Words(argumentText);
   OurArguments parsed;
+  if (!TakeRunOptions(argumentText, parsed)) return Bad("--backend needs a port's name");
+  parsed.hostText = argumentText;
+  const std::vector<std::string> words = Words(argumentText);
   if (words.empty()) return parsed;
   const std::string& first = words[0];
   if (first == "--help" || first == "-h") {
     parsed.kind = OurArguments::Kind::Help;
+    parsed.verbose = parsed.verbose || std::ranges::find(words, "--verbose") != words.end();
   } else if (first == "--version") {
     parsed.kind = OurArguments::Kind::Version;
   } else if (first == "--record") {

@@ -29,6 +29,12 @@ struct RecordOptions {
 
 struct OurArguments {
   enum class Kind { None, Help, Version, Record, Module, Bad } kind = Kind::None;
+  // Options that go with any run, taken off the front of the text: --backend NAME picks the
+  // port, --verbose says on stderr which port was chosen and why.
+  std::string backend;
+  bool verbose = false;
+  // The rest of the text, where the host's mode letter is read.
+  std::string hostText;
   RecordOptions record;
   // Module mode: the host's window, or 0 for the root window.
   platform::NativeHandle moduleWindow = 0;

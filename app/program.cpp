@@ -4,8 +4,9 @@
 #include <exception>
 
 #include "app/our_arguments.h"
-#include "app/vostrel_b.h"
-#include "display/vostrel_s.h"
+#include "app/port_choice.h"
+#include "app/start_up.h"
+#include "display/march_screen.h"
 #include "kelvadrin_version.h"
 #include "settings/settings_file.h"
 
@@ -17,14 +18,14 @@ namespace {
 // left alone; the host ends the run by destroying the window or with SIGTERM.
 void RunModule(platform::Platform& os, platform::NativeHandle hostWindow) {
   forms::Runtime runtime(os);
-  Vostrel_B module(runtime);
+  StartUp startUp(runtime);
   // Window 0 stands for the whole screen (-root): the display covers it.
   runtime.HostDisplayIn(hostWindow, hostWindow == 0);
   // Start-up has no recovery of its own: a failure in it ends the program.
   runtime.Dispatch([&] {
     try {
-      settings::LoadSettings(module.Settings, os);
-      module.Display().Load();
+      settings::LoadSettings(startUp.Settings, os);
+      startUp.Display().Load();
     } catch (const std::exception&) {
       runtime.End();
     }
@@ -36,18 +37,34 @@ void RunModule(platform::Platform& os, platform::NativeHandle hostWindow) {
 
 void RunHostArguments(platform::Platform& os, std::string_view argumentText) {
   forms::Runtime runtime(os);
-  Vostrel_B module(runtime);
-  StartProgram(module, argumentText);
+  StartUp startUp(runtime);
+  StartProgram(startUp, argumentText);
   runtime.Run();
 }
 
 namespace {
 
+bool FullScreenRun(const OurArguments& ours) {
+  return ours.kind == OurArguments::Kind::None &&
+         (ours.hostText.empty() || ModeLetter(ours.hostText) == "S");
+}
+
+void SayChoice(const PortChoice& choice) {
+  std::fprintf(stderr, "kelvadrin: port %s (%s)\n", choice.platform ? choice.name.c_str() : "none",
+               choice.why.c_str());
+}
+
 int RunArguments(std::string_view argumentText, const Ports& ports) {
   const OurArguments ours = ParseOurArguments(argumentText);
+  if (!ours.backend.empty() && !OffersPort(ports.natives, ours.backend)) {
+    std::fprintf(stderr, "kelvadrin: no port named %s (see --help)\n", ours.backend.c_str());
+    return kExitBadArguments;
+  }
   switch (ours.kind) {
     case OurArguments::Kind::Help:
       std::fputs(kUsage, stdout);
+      // What a full-screen run would draw on here.
+      if (ours.verbose) SayChoice(ChoosePort(ports.natives, true, ours.backend));
       return kExitSuccess;
     case OurArguments::Kind::Version:
       std::puts("kelvadrin " KELVADRIN_VERSION_TEXT);
@@ -61,20 +78,25 @@ int RunArguments(std::string_view argumentText, const Ports& ports) {
     case OurArguments::Kind::None:
       break;
   }
-  const std::unique_ptr<platform::Platform> os = ports.native ? ports.native() : nullptr;
-  if (!os) {
+  const PortChoice choice = ChoosePort(ports.natives, FullScreenRun(ours), ours.backend);
+  if (ours.verbose) SayChoice(choice);
+  if (!choice.platform) {
     std::fputs("kelvadrin: no display to run on\n", stderr);
     return kExitNoDisplay;
   }
   if (ours.kind == OurArguments::Kind::Module) {
-    RunModule(*os, ours.moduleWindow);
+    RunModule(*choice.platform, ours.moduleWindow);
   } else {
-    RunHostArguments(*os, argumentText);
+    RunHostArguments(*choice.platform, ours.hostText);
   }
   return kExitSuccess;
 }
 
 }  // namespace
+
+bool IsFullScreenRun(std::string_view argumentText) {
+  return FullScreenRun(ParseOurArguments(argumentText));
+}
 
 int RunProgram(const std::function<std::string()>& argumentText, const Ports& ports) noexcept {
   try {

@@ -6,18 +6,18 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/our_arguments.h"
+#include "app/port_choice.h"
 #include "platform/platform.h"
 
 namespace kel::app {
 
-using PlatformMaker = std::function<std::unique_ptr<platform::Platform>()>;
-
-// What a port's main hands to the program.
+// What a program's entry hands to the start.
 struct Ports {
-  // The port's own platform; nullptr when it cannot start here (no display to talk to).
-  PlatformMaker native;
+  // The ports that can draw on this system, the preferred first.
+  std::vector<Port> natives;
   // --record: the display path on the headless port, frames written as pictures.
   std::function<int(const RecordOptions&)> record;
 };
@@ -33,6 +33,10 @@ inline constexpr int kExitFailure = 3;
 // The program's one entry. The argument text is made inside it, so a failure there is handled
 // by the same rule as every other.
 int RunProgram(const std::function<std::string()>& argumentText, const Ports& ports) noexcept;
+
+// The full-screen run: no argument, or the mode letter "S" (after our own run options). Only it
+// may go to a port that draws nothing else, and its keys count from the very start.
+bool IsFullScreenRun(std::string_view argumentText);
 
 // Runs the host's argument text on a platform that already exists (tests use the headless one).
 void RunHostArguments(platform::Platform& os, std::string_view argumentText);

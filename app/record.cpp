@@ -7,8 +7,8 @@
 #include <variant>
 
 #include "app/desktop_picture.h"
-#include "app/vostrel_b.h"
-#include "display/vostrel_s.h"
+#include "app/start_up.h"
+#include "display/march_screen.h"
 #include "forms/png_file.h"
 #include "platform/headless/headless_platform.h"
 #include "settings/settings_file.h"
@@ -64,11 +64,11 @@ int RecordRun(const RecordOptions& options) {
   if (options.settingsFolder) os.SetFolders(*options.settingsFolder, *options.settingsFolder);
 
   forms::Runtime runtime(os);
-  Vostrel_B module(runtime);
-  settings::LoadSettings(module.Settings, os);
+  StartUp startUp(runtime);
+  settings::LoadSettings(startUp.Settings, os);
   // A recording is silent and leaves the pointer alone; everything else is as /s runs it.
-  module.Settings.BgmKind = 0;
-  display::Vostrel_S& display = module.Display();
+  startUp.Settings.BgmKind = 0;
+  display::MarchScreen& display = startUp.Display();
   // Start-up ends the program when it fails (a march interval whose places overflow, say); a
   // recording says so instead of leaving an empty folder behind a success.
   bool started = true;
@@ -83,7 +83,7 @@ int RecordRun(const RecordOptions& options) {
   if (!started || !window) return Fail("the display never started");
 
   for (int step = 0; step <= options.steps; ++step) {
-    if (step > 0) os.Advance(runtime, display.Timer3.Interval());
+    if (step > 0) os.Advance(runtime, display.MarchTimer.Interval());
     if (!forms::WritePng(FrameFile(options.folder, step), window->Shown())) {
       return Refuse("cannot write " + FrameFile(options.folder, step).string());
     }

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "display/vostrel_s.h"
+#include "display/march_screen.h"
 #include "forms/runtime.h"
 #include "platform/headless/headless_platform.h"
 
@@ -17,7 +17,7 @@ struct MarchOnScreen {
     os.SetDesktop(platform::headless::NeutralDesktop(size));
     os.calls.Keep(false);
     settings.MarchInterval = 75;
-    display = std::make_unique<display::Vostrel_S>(runtime, settings, cursorCount);
+    display = std::make_unique<display::MarchScreen>(runtime, settings, cursorCount);
     runtime.Dispatch([&] { display->Load(); });
     window = os.WindowTitled("Form1");
   }
@@ -26,24 +26,24 @@ struct MarchOnScreen {
   forms::Runtime runtime;
   settings::Settings settings;
   std::int32_t cursorCount = 0;
-  std::unique_ptr<display::Vostrel_S> display;
+  std::unique_ptr<display::MarchScreen> display;
   platform::headless::HeadlessWindow* window = nullptr;
 };
 
 void MarchStep(benchmark::State& state) {
   MarchOnScreen march({static_cast<int>(state.range(0)), static_cast<int>(state.range(1))});
-  for (auto _ : state) march.display->Timer3_Timer();
+  for (auto _ : state) march.display->OnMarchTick();
 }
 
 void WholeFrameStep(benchmark::State& state) {
   MarchOnScreen march({static_cast<int>(state.range(0)), static_cast<int>(state.range(1))});
-  display::Vostrel_S& display = *march.display;
+  display::MarchScreen& display = *march.display;
   const forms::Picture background = display.Display.GetPicture();
   const platform::PixelRect all{0, 0, display.Display.Width(), display.Display.Height()};
   for (auto _ : state) {
     forms::BitBlt(display.Display.hDC(), 0, 0, all.width, all.height, *background, 0, 0,
                   forms::RasterOp::SrcCopy);
-    display.Timer3_Timer();
+    display.OnMarchTick();
     march.window->Present(display.Picture().View(), std::span<const platform::PixelRect>(&all, 1));
   }
 }

@@ -2,7 +2,7 @@
 file(GLOB_RECURSE files RELATIVE ${ASSETS_DIR} ${ASSETS_DIR}/*.png)
 list(SORT files)
 set(body "// Generated from assets/ by the build; do not edit.\n")
-string(APPEND body "#include \"forms/assets.h\"\n\n#include <array>\n\nnamespace {\n")
+string(APPEND body "#include \"assets/assets.h\"\n\n#include <array>\n\nnamespace {\n")
 set(index 0)
 set(table "")
 foreach(file IN LISTS files)

@@ -55,11 +55,11 @@ install(FILES ${packaging_dir}/copyright ${packaging_out}/changelog.gz
 # beside the program in the build tree, where the program looks first.
 install(FILES ${PROJECT_SOURCE_DIR}/docs/help.html DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kelvadrin)
 add_custom_command(
-  OUTPUT ${PROJECT_BINARY_DIR}/platform/x11/help.html
+  OUTPUT ${KELVADRIN_PROGRAM_DIR}/help.html
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/docs/help.html
-          ${PROJECT_BINARY_DIR}/platform/x11/help.html
+          ${KELVADRIN_PROGRAM_DIR}/help.html
   DEPENDS ${PROJECT_SOURCE_DIR}/docs/help.html)
-add_custom_target(kelvadrin_help_page ALL DEPENDS ${PROJECT_BINARY_DIR}/platform/x11/help.html)
+add_custom_target(kelvadrin_help_page ALL DEPENDS ${KELVADRIN_PROGRAM_DIR}/help.html)
 add_dependencies(kelvadrin kelvadrin_help_page)
 
 set(CPACK_GENERATOR DEB)
@@ -83,8 +83,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # program needs a package no library names (a font, say) appends it to this property.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # A port that draws text through fontconfig asks for the dialog's font, IPAPGothic, by name.
-if(TARGET kelvadrin_port)
-  get_target_property(port_links kelvadrin_port LINK_LIBRARIES)
+if(TARGET kelvadrin_x11)
+  get_target_property(port_links kelvadrin_x11 LINK_LIBRARIES)
   if("${port_links}" MATCHES "Fontconfig")
     set_property(GLOBAL APPEND PROPERTY KELVADRIN_DEBIAN_DEPENDS fonts-ipafont-gothic)
   endif()

@@ -2,9 +2,9 @@
 
 #include <variant>
 
-#include "forms/failure.h"
-#include "forms/guarded.h"
-#include "forms/numbers.h"
+#include "basic/failure.h"
+#include "basic/guarded.h"
+#include "basic/numbers.h"
 #include "forms/system_colours.h"
 
 namespace kel::controls {
@@ -21,17 +21,17 @@ const std::string kCaptionDefault = "Command1";
 
 double NumberIn(const forms::PropertyValue& value) {
   if (const auto number = forms::NumberOf(value)) return *number;
-  throw forms::Failure("Type mismatch");
+  throw basic::Failure("Type mismatch");
 }
 
 std::string TextIn(const forms::PropertyValue& value) {
   if (const auto* text = std::get_if<std::string>(&value)) return *text;
-  throw forms::Failure("Type mismatch");
+  throw basic::Failure("Type mismatch");
 }
 
 std::uint8_t ByteIn(const forms::PropertyValue& value) {
-  const double number = forms::RoundHalfEven(NumberIn(value));
-  if (!(number >= 0 && number <= 255)) throw forms::Failure("Overflow");
+  const double number = basic::RoundHalfEven(NumberIn(value));
+  if (!(number >= 0 && number <= 255)) throw basic::Failure("Overflow");
   return static_cast<std::uint8_t>(number);
 }
 
@@ -39,41 +39,41 @@ std::uint8_t ByteIn(const forms::PropertyValue& value) {
 
 Command::Command(forms::Control* parent, std::string name)
     : forms::UserControl(parent, std::move(name)),
-      LblMsg(this, "LblMsg"),
+      CaptionLabel(this, "LblMsg"),
       LeftLine(this, "LeftLine"),
       TopLine(this, "TopLine"),
       RightLine(this, "RightLine"),
       BottomLine(this, "BottomLine"),
-      TmrMouse(AddTimer(kPollMs, [this] { TmrMouse_Timer(); })) {
+      PointerPollTimer(AddTimer(kPollMs, [this] { OnPointerPollTick(); })) {
   // A user control's own colour, seen only where a face too small for the skin leaves it bare.
-  forms::ResumeNext([&] { SetBackColor(forms::system_colour::kButtonFace); });
-  LblMsg.SetBackStyle(0);
-  LblMsg.SetAlignment(forms::Alignment::Center);
-  LblMsg.SetWordWrap(true);
-  LblMsg.SetFont(kButtonFont);
-  LblMsg.SetCaption("Command");
-  forms::ResumeNext([&] { LblMsg.SetForeColor(0); });
-  LblMsg.Move(0, 0, 0, kCaptionHeightPixels);
+  basic::ResumeNext([&] { SetBackColor(forms::system_colour::kButtonFace); });
+  CaptionLabel.SetBackStyle(0);
+  CaptionLabel.SetAlignment(forms::Alignment::Center);
+  CaptionLabel.SetWordWrap(true);
+  CaptionLabel.SetFont(kButtonFont);
+  CaptionLabel.SetCaption("Command");
+  basic::ResumeNext([&] { CaptionLabel.SetForeColor(0); });
+  CaptionLabel.Move(0, 0, 0, kCaptionHeightPixels);
 }
 
 void Command::SetCaption(std::string caption) {
-  forms::ResumeNext([&] { LblMsg.SetCaption(std::move(caption)); });
+  basic::ResumeNext([&] { CaptionLabel.SetCaption(std::move(caption)); });
   PropertyChanged("Caption");
 }
 
 void Command::SetFont(const platform::FontSpec& font) {
-  forms::ResumeNext([&] { LblMsg.SetFont(font); });
+  basic::ResumeNext([&] { CaptionLabel.SetFont(font); });
   PropertyChanged("Font");
 }
 
 std::int32_t Command::FontColour() {
-  const std::int32_t colour = LblMsg.ForeColor();
+  const std::int32_t colour = CaptionLabel.ForeColor();
   ResetLook();
   return colour;
 }
 
 void Command::SetFontColour(std::int32_t colour) {
-  const bool taken = forms::ResumeNext([&] { LblMsg.SetForeColor(colour); });
+  const bool taken = basic::ResumeNext([&] { CaptionLabel.SetForeColor(colour); });
   ResetLook();
   if (taken) PropertyChanged("FontColour");
 }
@@ -104,42 +104,45 @@ std::uint8_t Command::VisibleProperty() {
 
 void Command::SetVisibleProperty(std::uint8_t visible) {
   if (visible == 0) {
-    forms::ResumeNext([&] { SetBackStyle(0); });
+    basic::ResumeNext([&] { SetBackStyle(0); });
   } else {
-    forms::ResumeNext([&] { SetBackStyle(1); });
+    basic::ResumeNext([&] { SetBackStyle(1); });
     ResetLook();
   }
   PropertyChanged("Visible");
 }
 
-void Command::UserControl_ReadProperties(const forms::PropertyBag& record) {
-  using forms::ResumeNext;
+void Command::OnReadProperties(const forms::PropertyBag& record) {
+  using basic::ResumeNext;
   ResumeNext([&] {
     CommandRules::EnabledFlag = NumberIn(record.ReadProperty("Enabled", true)) != 0 ? -1 : 0;
   });
-  ResumeNext([&] { LblMsg.SetCaption(TextIn(record.ReadProperty("Caption", kCaptionDefault))); });
+  ResumeNext(
+      [&] { CaptionLabel.SetCaption(TextIn(record.ReadProperty("Caption", kCaptionDefault))); });
   ResumeNext([&] {
-    LblMsg.SetFont(std::get<platform::FontSpec>(record.ReadProperty("Font", AmbientFont())));
+    CaptionLabel.SetFont(std::get<platform::FontSpec>(record.ReadProperty("Font", AmbientFont())));
   });
   ResumeNext([&] { firstRun_ = ByteIn(record.ReadProperty("FirstRun", std::string("1"))); });
   ResumeNext([&] {
-    LblMsg.SetForeColor(forms::CLng(NumberIn(record.ReadProperty("FontColour", std::string("0")))));
+    CaptionLabel.SetForeColor(
+        basic::CLng(NumberIn(record.ReadProperty("FontColour", std::string("0")))));
   });
   ResumeNext([&] {
-    SetBackStyle(forms::CInt(NumberIn(record.ReadProperty("Visible", std::string("1")))));
+    SetBackStyle(basic::CInt(NumberIn(record.ReadProperty("Visible", std::string("1")))));
   });
   ResetLook();
 }
 
-void Command::UserControl_WriteProperties(forms::PropertyBag& record) {
-  using forms::ResumeNext;
+void Command::OnWriteProperties(forms::PropertyBag& record) {
+  using basic::ResumeNext;
   ResumeNext([&] { record.WriteProperty("Enabled", CommandRules::EnabledFlag != 0, true); });
-  ResumeNext([&] { record.WriteProperty("Caption", LblMsg.Caption(), kCaptionDefault); });
+  ResumeNext([&] { record.WriteProperty("Caption", CaptionLabel.Caption(), kCaptionDefault); });
   ResumeNext(
       [&] { record.WriteProperty("FirstRun", static_cast<double>(firstRun_), std::string("1")); });
-  ResumeNext([&] { record.WriteProperty("Font", LblMsg.Font(), AmbientFont()); });
+  ResumeNext([&] { record.WriteProperty("Font", CaptionLabel.Font(), AmbientFont()); });
   ResumeNext([&] {
-    record.WriteProperty("FontColour", static_cast<double>(LblMsg.ForeColor()), std::string("0"));
+    record.WriteProperty("FontColour", static_cast<double>(CaptionLabel.ForeColor()),
+                         std::string("0"));
   });
   ResumeNext(
       [&] { record.WriteProperty("Visible", static_cast<double>(BackStyle()), std::string("1")); });

@@ -31,9 +31,9 @@ class Command : public forms::UserControl, private CommandRules {
   void Initialize();
 
   // Properties. Click is Control::Click, raised only by the rules.
-  const std::string& Caption() const { return LblMsg.Caption(); }
+  const std::string& Caption() const { return CaptionLabel.Caption(); }
   void SetCaption(std::string caption);
-  platform::FontSpec Font() const { return LblMsg.Font(); }
+  platform::FontSpec Font() const { return CaptionLabel.Font(); }
   void SetFont(const platform::FontSpec& font);
   // Reading repaints the resting face.
   std::int32_t FontColour();
@@ -52,7 +52,7 @@ class Command : public forms::UserControl, private CommandRules {
   std::int16_t EnabledFlag() const { return CommandRules::EnabledFlag; }
   std::int16_t ShadeReversed() const { return shadeReversed_; }
   std::uint8_t FirstRun() const { return firstRun_; }
-  const forms::Timer& Poll() const { return TmrMouse; }
+  const forms::Timer& Poll() const { return PointerPollTimer; }
 
   // Repaints the face with a skin, the gradient first and the caption re-centred after.
   void DrawFace(Skin skin) override;
@@ -68,26 +68,26 @@ class Command : public forms::UserControl, private CommandRules {
   // The host's own idea of a click (a press and a release over the control) is not ours.
   void OnClick() override {}
 
-  forms::Label LblMsg;
+  forms::Label CaptionLabel;
   forms::LineControl LeftLine;
   forms::LineControl TopLine;
   forms::LineControl RightLine;
   forms::LineControl BottomLine;
 
  protected:
-  void UserControl_ReadProperties(const forms::PropertyBag& record) override;
-  void UserControl_WriteProperties(forms::PropertyBag& record) override;
-  void UserControl_Resize() override { ShowEnabledLook(); }
+  void OnReadProperties(const forms::PropertyBag& record) override;
+  void OnWriteProperties(forms::PropertyBag& record) override;
+  void OnControlResize() override { ShowEnabledLook(); }
 
  private:
   void RaiseClick() override { forms::Control::OnClick(); }
-  void TmrMouse_Timer();
+  void OnPointerPollTick();
   bool PointerOverOwnWindow();
   void PaintShade();
   void PlaceCaption(int faceHeightTwips);
   void ResetLook();
 
-  forms::Timer& TmrMouse;
+  forms::Timer& PointerPollTimer;
   std::int16_t shadeReversed_ = 0;
   std::uint8_t firstRun_ = 0;
 };

@@ -1,5 +1,6 @@
-// Painting the face: the gradient, the skin's 4-pixel band copied around it in eight pieces so
-// the button can have any size, and the caption centred over it. Every step is guarded: a step
+// Painting the face: the gradient, the skin's 4-pixel band copied around it in eight pieces (a
+// nine-slice without its middle) so the button can have any size, and the caption centred
+// over it. Every step is guarded: a step
 // the host refuses is skipped and the paint goes on.
 #include <array>
 #include <charconv>
@@ -8,10 +9,10 @@
 #include <string_view>
 #include <utility>
 
+#include "basic/guarded.h"
+#include "basic/numbers.h"
 #include "controls/command.h"
 #include "forms/gradient.h"
-#include "forms/guarded.h"
-#include "forms/numbers.h"
 #include "forms/picture.h"
 #include "forms/runtime.h"
 
@@ -70,10 +71,117 @@ void SetShadeColour(forms::TriVertex& vertex, std::string_view literal) {
   vertex.Alpha = 0;
 }
 
+// The face's measures in twips, from which the skin's pieces are placed.
+struct FaceLayout {
+  std::int16_t width, height, middleWidth, middleHeight, rightColumn, bottomRow;
+};
+
+// A place on the face: a fixed number of twips, or one of the face's measures.
+struct FacePlace {
+  std::int16_t FaceLayout::*measure = nullptr;
+  std::int16_t fixed = 0;
+
+  std::int16_t Of(const FaceLayout& layout) const { return measure ? layout.*measure : fixed; }
+};
+
+constexpr FacePlace At(std::int16_t twips) {
+  return {nullptr, twips};
+}
+constexpr FacePlace At(std::int16_t FaceLayout::*measure) {
+  return {measure, 0};
+}
+
+// A corner needs the room of a whole corner, an edge room between two corners: stretching to a
+// negative size would mirror the piece.
+enum class Fit { Corner, Across, Down };
+
+bool Fits(Fit fit, const FaceLayout& l) {
+  switch (fit) {
+    case Fit::Corner:
+      return l.width >= kCornerWidth && l.height >= kCornerHeight;
+    case Fit::Across:
+      return l.middleWidth > 0;
+    case Fit::Down:
+      return l.middleHeight > 0;
+  }
+  return false;
+}
+
+struct SkinArea {
+  int x, y, width, height;
+};
+
+// One of the eight pieces the skin's band is cut into: where it goes, how far an edge
+// stretches (its own size when not), and where it lies on the skin.
+struct FacePiece {
+  Fit fit;
+  FacePlace x, y;
+  std::int16_t FaceLayout::*stretchWidth;
+  std::int16_t FaceLayout::*stretchHeight;
+  SkinArea source;
+};
+
+std::optional<double> StretchOf(std::int16_t FaceLayout::*measure, const FaceLayout& layout) {
+  if (measure == nullptr) return std::nullopt;
+  return layout.*measure;
+}
+
+// Clockwise from the top-left corner.
+const std::array<FacePiece, 8> kFacePieces{{
+    {Fit::Corner,
+     At(kPieceOffset),
+     At(kPieceOffset),
+     nullptr,
+     nullptr,
+     {0, 0, kCornerWidth, kCornerHeight}},
+    {Fit::Across,
+     At(kCornerWidth),
+     At(kPieceOffset),
+     &FaceLayout::middleWidth,
+     nullptr,
+     {kCornerWidth, kPieceOffset, kSkinMiddleWidth, kCornerHeight}},
+    {Fit::Corner,
+     At(&FaceLayout::rightColumn),
+     At(kPieceOffset),
+     nullptr,
+     nullptr,
+     {kSkinRightColumn, kPieceOffset, kCornerWidth, kCornerHeight}},
+    {Fit::Down,
+     At(&FaceLayout::rightColumn),
+     At(kCornerHeight),
+     nullptr,
+     &FaceLayout::middleHeight,
+     {kSkinRightColumn, kCornerHeight, kCornerWidth, kSkinMiddleHeight}},
+    {Fit::Corner,
+     At(&FaceLayout::rightColumn),
+     At(&FaceLayout::bottomRow),
+     nullptr,
+     nullptr,
+     {kSkinRightColumn, kSkinBottomRow, kCornerWidth, kCornerHeight}},
+    {Fit::Across,
+     At(kCornerWidth),
+     At(&FaceLayout::bottomRow),
+     &FaceLayout::middleWidth,
+     nullptr,
+     {kCornerWidth, kSkinBottomRow, kSkinMiddleWidth, kCornerHeight}},
+    {Fit::Corner,
+     At(kPieceOffset),
+     At(&FaceLayout::bottomRow),
+     nullptr,
+     nullptr,
+     {0, kSkinBottomRow, kCornerWidth, kCornerHeight}},
+    {Fit::Down,
+     At(kPieceOffset),
+     At(kCornerHeight),
+     nullptr,
+     &FaceLayout::middleHeight,
+     {kPieceOffset, kCornerHeight, kCornerWidth, kSkinMiddleHeight}},
+}};
+
 }  // namespace
 
 void Command::DrawFace(Skin skin) {
-  using forms::ResumeNext;
+  using basic::ResumeNext;
   // Pressing an unfocused, highlighted button keeps the reversed shade through the focus it
   // brings; hovering over a focused one keeps the plain shade.
   switch (CommandRules::State) {
@@ -89,19 +197,16 @@ void Command::DrawFace(Skin skin) {
       break;
   }
 
-  struct Layout {
-    std::int16_t width, height, middleWidth, middleHeight, rightColumn, bottomRow;
-  };
-  std::optional<Layout> layout;
+  std::optional<FaceLayout> layout;
   ResumeNext([&] {
-    const std::int16_t w = forms::Int16Of(Width() * App().TwipsPerPixelX());
-    const std::int16_t h = forms::Int16Of(Height() * App().TwipsPerPixelY());
-    layout = Layout{w,
-                    h,
-                    forms::Sub16(w, kCornersAcross),
-                    forms::Sub16(h, kCornersDown),
-                    forms::Sub16(w, kCornerWidth),
-                    forms::Sub16(h, kCornerHeight)};
+    const std::int16_t w = basic::Int16Of(Width() * App().TwipsPerPixelX());
+    const std::int16_t h = basic::Int16Of(Height() * App().TwipsPerPixelY());
+    layout = FaceLayout{w,
+                        h,
+                        basic::Sub16(w, kCornersAcross),
+                        basic::Sub16(h, kCornersDown),
+                        basic::Sub16(w, kCornerWidth),
+                        basic::Sub16(h, kCornerHeight)};
   });
 
   ResumeNext([&] { Cls(); });
@@ -109,46 +214,15 @@ void Command::DrawFace(Skin skin) {
 
   if (layout) {
     const forms::Picture& picture = SkinPicture(skin);
-    const Layout& l = *layout;
-    // A face under 4 pixels has no room for a whole corner, and under 8 no room for an edge
-    // between two corners; stretching to a negative size would mirror the piece.
-    const bool corners = l.width >= kCornerWidth && l.height >= kCornerHeight;
-    const bool across = l.middleWidth > 0;
-    const bool down = l.middleHeight > 0;
-    const auto piece = [&](bool fits, auto&& paint) {
-      if (fits) ResumeNext([&] { paint(); });
-    };
-    piece(corners, [&] {
-      PaintPicture(picture, kPieceOffset, kPieceOffset, {}, {}, 0, 0, kCornerWidth, kCornerHeight);
-    });
-    piece(across, [&] {
-      PaintPicture(picture, kCornerWidth, kPieceOffset, l.middleWidth, {}, kCornerWidth,
-                   kPieceOffset, kSkinMiddleWidth, kCornerHeight);
-    });
-    piece(corners, [&] {
-      PaintPicture(picture, l.rightColumn, kPieceOffset, {}, {}, kSkinRightColumn, kPieceOffset,
-                   kCornerWidth, kCornerHeight);
-    });
-    piece(down, [&] {
-      PaintPicture(picture, l.rightColumn, kCornerHeight, {}, l.middleHeight, kSkinRightColumn,
-                   kCornerHeight, kCornerWidth, kSkinMiddleHeight);
-    });
-    piece(corners, [&] {
-      PaintPicture(picture, l.rightColumn, l.bottomRow, {}, {}, kSkinRightColumn, kSkinBottomRow,
-                   kCornerWidth, kCornerHeight);
-    });
-    piece(across, [&] {
-      PaintPicture(picture, kCornerWidth, l.bottomRow, l.middleWidth, {}, kCornerWidth,
-                   kSkinBottomRow, kSkinMiddleWidth, kCornerHeight);
-    });
-    piece(corners, [&] {
-      PaintPicture(picture, kPieceOffset, l.bottomRow, {}, {}, 0, kSkinBottomRow, kCornerWidth,
-                   kCornerHeight);
-    });
-    piece(down, [&] {
-      PaintPicture(picture, kPieceOffset, kCornerHeight, {}, l.middleHeight, kPieceOffset,
-                   kCornerHeight, kCornerWidth, kSkinMiddleHeight);
-    });
+    for (const FacePiece& piece : kFacePieces) {
+      if (!Fits(piece.fit, *layout)) continue;
+      ResumeNext([&] {
+        PaintPicture(picture, piece.x.Of(*layout), piece.y.Of(*layout),
+                     StretchOf(piece.stretchWidth, *layout),
+                     StretchOf(piece.stretchHeight, *layout), piece.source.x, piece.source.y,
+                     piece.source.width, piece.source.height);
+      });
+    }
   }
 
   ResumeNext([&] { Refresh(); });
@@ -159,7 +233,7 @@ void Command::DrawFace(Skin skin) {
 }
 
 void Command::PaintShade() {
-  using forms::ResumeNext;
+  using basic::ResumeNext;
   forms::TriVertex vertices[2];
   std::string_view top = "&HFFFFFF", bottom = "&HC6C5D7";
   if (shadeReversed_ != 0) std::swap(top, bottom);
@@ -176,13 +250,13 @@ void Command::PaintShade() {
 }
 
 void Command::PlaceCaption(int faceHeightTwips) {
-  forms::ResumeNext([&] {
+  basic::ResumeNext([&] {
     const int twipsPerPixel = App().TwipsPerPixelY();
-    const auto labelHeight = static_cast<float>(LblMsg.Height() * twipsPerPixel);
+    const auto labelHeight = static_cast<float>(CaptionLabel.Height() * twipsPerPixel);
     const float top = (static_cast<float>(faceHeightTwips) - labelHeight - kCaptionGap) / 2.0f;
     const int topPixels =
-        static_cast<int>(forms::RoundHalfEven(top / static_cast<float>(twipsPerPixel)));
-    LblMsg.Move(0, topPixels, Width(), LblMsg.Height());
+        static_cast<int>(basic::RoundHalfEven(top / static_cast<float>(twipsPerPixel)));
+    CaptionLabel.Move(0, topPixels, Width(), CaptionLabel.Height());
   });
 }
 
@@ -190,17 +264,17 @@ void Command::ShowEnabledLook() {
   const bool enabled = CommandRules::EnabledFlag != 0;
   DrawFace(enabled ? Skin::Normal : Skin::Disable);
   // A disabled label draws its text greyed.
-  forms::ResumeNext([&] { LblMsg.SetEnabled(enabled); });
+  basic::ResumeNext([&] { CaptionLabel.SetEnabled(enabled); });
 }
 
 void Command::ResetLook() {
   if (CommandRules::EnabledFlag == 0) return;
   const auto orBlackCaption = [&](auto&& step) {
-    if (!forms::ResumeNext(step)) forms::ResumeNext([&] { LblMsg.SetForeColor(0); });
+    if (!basic::ResumeNext(step)) basic::ResumeNext([&] { CaptionLabel.SetForeColor(0); });
   };
-  orBlackCaption([&] { LblMsg.SetEnabled(true); });
+  orBlackCaption([&] { CaptionLabel.SetEnabled(true); });
   // Until the host has once asked whether the button is enabled, the caption stays black.
-  if (firstRun_ == 0) orBlackCaption([&] { LblMsg.SetForeColor(0); });
+  if (firstRun_ == 0) orBlackCaption([&] { CaptionLabel.SetForeColor(0); });
   DrawFace(Skin::Normal);
 }
 

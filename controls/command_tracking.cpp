@@ -1,19 +1,19 @@
 // Where the button's input comes from: the host's mouse and focus events, over the face and
 // over its caption alike, and a 100 ms poll that stands in for the leave event the host never
 // sends.
+#include "basic/guarded.h"
 #include "controls/command.h"
-#include "forms/guarded.h"
 #include "forms/runtime.h"
 
 namespace kel::controls {
 
 void Command::Initialize() {
   StartTracking();
-  TmrMouse.SetEnabled(true);
-  TmrMouse.SetInterval(kPollMs);
+  PointerPollTimer.SetEnabled(true);
+  PointerPollTimer.SetInterval(kPollMs);
 }
 
-void Command::TmrMouse_Timer() {
+void Command::OnPointerPollTick() {
   // Runs whether or not the button is enabled; the rules ignore it while disabled.
   if (!PointerOverOwnWindow()) OnPointerLeft();
 }
@@ -22,7 +22,7 @@ bool Command::PointerOverOwnWindow() {
   // The caption has no window of its own, so the pointer over it reports the button's window;
   // a window of another program over the button reports that window.
   bool over = false;
-  forms::ResumeNext([&] {
+  basic::ResumeNext([&] {
     const auto pointer = App().CursorPos();
     over = pointer && App().WindowFromPoint(*pointer) == hWnd();
   });

@@ -1,6 +1,6 @@
-// An array of like controls that share a name and whose events carry the index: lbl(9),
-// Img_BGM(2). Indexes need not be contiguous; asking for one that was never loaded is a Failure,
-// as the classic runtime raises for a missing element.
+// An array of like controls that share a name and whose events carry the index: Labels(9),
+// MusicOptionMarks(2). Indexes need not be contiguous; asking for one that was never loaded is a
+// Failure, as the classic runtime raises for a missing element.
 #pragma once
 
 #include <map>
@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "basic/failure.h"
 #include "forms/control.h"
-#include "forms/failure.h"
 
 namespace kel::dialog {
 
@@ -28,7 +28,7 @@ class ControlArray {
 
   ControlKind& operator()(int index) const {
     const auto found = elements_.find(index);
-    if (found == elements_.end()) throw forms::Failure("Control array element does not exist");
+    if (found == elements_.end()) throw basic::Failure("Control array element does not exist");
     return *found->second;
   }
 

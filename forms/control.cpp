@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "forms/failure.h"
+#include "basic/failure.h"
 #include "forms/form.h"
 #include "forms/runtime.h"
 
@@ -29,7 +29,7 @@ const Form* Control::OwnerForm() const {
 
 Runtime& Control::App() const {
   const Form* form = OwnerForm();
-  if (!form) throw Failure("The control lives on no form");
+  if (!form) throw basic::Failure("The control lives on no form");
   return const_cast<Form*>(form)->App();
 }
 
@@ -80,7 +80,7 @@ bool Control::HasFocus() const {
 void Control::SetFocus() {
   Form* form = OwnerForm();
   if (!form || !CanTakeFocus() || !ShownAndEnabled())
-    throw Failure("Invalid procedure call: the control cannot take the focus");
+    throw basic::Failure("Invalid procedure call: the control cannot take the focus");
   form->Focus(this);
 }
 

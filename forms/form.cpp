@@ -72,7 +72,7 @@ void Form::Load() {
   window_ = runtime_.Os().CreateNativeWindow(WindowSpecification(), *this);
   // The picture moves into the window's buffer, which now exists.
   ReplacePicture();
-  Form_Load();
+  OnLoad();
 }
 
 void Form::Show() {
@@ -80,7 +80,7 @@ void Form::Show() {
   if (!window_ || !loaded_) return;
   if (!resizedOnce_) {
     resizedOnce_ = true;
-    Form_Resize();
+    OnResize();
   }
   PixelRect all{0, 0, Width(), Height()};
   PaintTree(picture_, all);
@@ -107,7 +107,7 @@ void Form::ShowModal() {
 void Form::Unload() {
   if (!loaded_) return;
   std::int16_t cancel = 0;
-  Form_Unload(cancel);
+  OnUnload(cancel);
   if (cancel != 0) return;
   ClosePopup();
   loaded_ = false;
@@ -136,7 +136,7 @@ void Form::MoveTwips(int left, int top, int width, int height) {
         {left / runtime_.TwipsPerPixelX(), top / runtime_.TwipsPerPixelY(), Width(), Height()});
   if (resized && loaded_) {
     resizedOnce_ = true;
-    Form_Resize();
+    OnResize();
   }
 }
 
@@ -286,7 +286,7 @@ void Form::UpdatePointerShape(Control* control) {
 void Form::KeyDown(int keyCode, int shift) {
   Dispatch([&] {
     // The form sees every key first, whichever control has the focus.
-    Form_KeyDown(static_cast<std::int16_t>(keyCode), static_cast<std::int16_t>(shift));
+    OnFormKeyDown(static_cast<std::int16_t>(keyCode), static_cast<std::int16_t>(shift));
     if (!loaded_) return;
     Control* focused = focused_;
     if (keyCode == kTab && !(focused && focused->WantsKey(keyCode, shift))) {
@@ -381,7 +381,7 @@ void Form::Resized(platform::PixelSize size) {
     height_ = (size.height + frame_.height) * runtime_.TwipsPerPixelY();
     ResizeClientArea(size.width, size.height);
     resizedOnce_ = true;
-    Form_Resize();
+    OnResize();
     Repaint(PixelRect{0, 0, Width(), Height()});
   });
 }

@@ -48,7 +48,7 @@ class Form : public Control, public platform::WindowEvents {
   platform::FontSpec Font;
 
   bool Loaded() const { return loaded_; }
-  // Creates the window (hidden) and runs Form_Load, once.
+  // Creates the window (hidden) and runs OnLoad, once.
   void Load();
   void Show();
   // Shows the form and runs a loop of its own until the form unloads; the code after it runs
@@ -84,10 +84,10 @@ class Form : public Control, public platform::WindowEvents {
   Control* Popup() const { return popup_; }
 
   // Event handlers a form's code overrides.
-  virtual void Form_Load() {}
-  virtual void Form_KeyDown(std::int16_t /*keyCode*/, std::int16_t /*shift*/) {}
-  virtual void Form_Resize() {}
-  virtual void Form_Unload(std::int16_t& /*cancel*/) {}
+  virtual void OnLoad() {}
+  virtual void OnFormKeyDown(std::int16_t /*keyCode*/, std::int16_t /*shift*/) {}
+  virtual void OnResize() {}
+  virtual void OnUnload(std::int16_t& /*cancel*/) {}
 
   // platform::WindowEvents
   void KeyDown(int keyCode, int shift) override;

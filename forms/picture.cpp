@@ -4,7 +4,7 @@
 #include <iterator>
 #include <vector>
 
-#include "forms/assets.h"
+#include "assets/assets.h"
 #include "forms/stb_image_decode.h"
 
 namespace kel::forms {

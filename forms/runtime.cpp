@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "forms/failure.h"
+#include "basic/failure.h"
 #include "forms/form.h"
 
 namespace kel::forms {
@@ -72,7 +72,7 @@ platform::Pixel Runtime::ColourOf(std::int32_t colour) {
   if (colour < 0 && (code & 0xFF000000u) == kSystemColourBit) {
     if (const auto system = os_.SystemColour(static_cast<int>(code & 0xFFFFFFu))) return *system;
   }
-  throw Failure("Invalid property value: no colour");
+  throw basic::Failure("Invalid property value: no colour");
 }
 
 const platform::NativeFont* Runtime::FontFor(const platform::FontSpec& spec) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "basic/failure.h"
 #include "forms/classic_look.h"
-#include "forms/failure.h"
 #include "forms/runtime.h"
 
 namespace kel::forms {
@@ -26,7 +26,7 @@ VScrollBar::VScrollBar(Control* parent, std::string name) : Control(parent, std:
 VScrollBar::~VScrollBar() = default;
 
 void VScrollBar::SetValue(int value) {
-  if (value < Lowest() || value > Highest()) throw Failure("Invalid property value: Value");
+  if (value < Lowest() || value > Highest()) throw basic::Failure("Invalid property value: Value");
   ChangeValue(value);
 }
 
@@ -43,12 +43,12 @@ void VScrollBar::SetMax(int max) {
 }
 
 void VScrollBar::SetSmallChange(int change) {
-  if (change < 1 || change > 32767) throw Failure("Invalid property value: SmallChange");
+  if (change < 1 || change > 32767) throw basic::Failure("Invalid property value: SmallChange");
   smallChange_ = change;
 }
 
 void VScrollBar::SetLargeChange(int change) {
-  if (change < 1 || change > 32767) throw Failure("Invalid property value: LargeChange");
+  if (change < 1 || change > 32767) throw basic::Failure("Invalid property value: LargeChange");
   largeChange_ = change;
 }
 

@@ -22,11 +22,11 @@ platform::FontSpec UserControl::AmbientFont() const {
 }
 
 void UserControl::LoadProperties(const PropertyBag& record) {
-  UserControl_ReadProperties(record);
+  OnReadProperties(record);
 }
 
 void UserControl::SaveProperties(PropertyBag& record) {
-  UserControl_WriteProperties(record);
+  OnWriteProperties(record);
   changed_.clear();
 }
 
@@ -36,7 +36,7 @@ void UserControl::PropertyChanged(std::string_view name) {
 }
 
 void UserControl::Resized() {
-  UserControl_Resize();
+  OnControlResize();
 }
 
 }  // namespace kel::forms

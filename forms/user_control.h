@@ -43,10 +43,10 @@ class UserControl : public PictureBox {
 
  protected:
   // The control's own handlers of its record.
-  virtual void UserControl_ReadProperties(const PropertyBag& /*record*/) {}
-  virtual void UserControl_WriteProperties(PropertyBag& /*record*/) {}
+  virtual void OnReadProperties(const PropertyBag& /*record*/) {}
+  virtual void OnWriteProperties(PropertyBag& /*record*/) {}
   // The control's size changed (it is told after the change).
-  virtual void UserControl_Resize() {}
+  virtual void OnControlResize() {}
   void Resized() override;
 
  private:

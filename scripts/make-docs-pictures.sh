@@ -10,8 +10,8 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
-program=$build/platform/x11/kelvadrin
-chooser=$build/platform/x11/kelvadrin-chooser
+program=$build/platform/linux/kelvadrin
+chooser=$build/platform/linux/kelvadrin-chooser
 docs=$here/docs
 for file in "$program" "$chooser"; do
   [[ -x $file ]] || { echo "make-docs-pictures: $file is missing; build it first" >&2; exit 2; }

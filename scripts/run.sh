@@ -6,7 +6,7 @@ source "$(dirname "$0")/common.sh"
 root=$(repo_root)
 install_packages "$root/scripts/packages.txt"
 configure_and_build "$root/build" kelvadrin -DKELVADRIN_TESTS=OFF -DKELVADRIN_BENCH=OFF
-program="$root/build/platform/x11/kelvadrin"
+program="$root/build/platform/linux/kelvadrin"
 
 if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
   demo="$root/build/demo"

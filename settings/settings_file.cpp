@@ -9,7 +9,7 @@
 #include <sstream>
 #include <utility>
 
-#include "forms/numbers.h"
+#include "basic/numbers.h"
 #include "platform/durable_files.h"
 #include "platform/platform.h"
 #include "settings/ini_file.h"
@@ -99,10 +99,10 @@ void LoadFloored16(std::string_view text, std::int16_t emptyValue, std::int16_t&
     field = emptyValue;
     return;
   }
-  auto number = forms::ReadNumber(text);
+  auto number = basic::ReadNumber(text);
   if (!number) return;
-  double whole = forms::FloorWhole(*number);
-  if (forms::FitsInt16(whole)) field = static_cast<std::int16_t>(whole);
+  double whole = basic::FloorWhole(*number);
+  if (basic::FitsInt16(whole)) field = static_cast<std::int16_t>(whole);
 }
 
 // Empty text is black; otherwise a number rounded half to even, kept only when it fits.
@@ -111,10 +111,10 @@ void LoadColour(std::string_view text, std::int32_t& field) {
     field = 0;
     return;
   }
-  auto number = forms::ReadNumber(text);
+  auto number = basic::ReadNumber(text);
   if (!number) return;
-  double whole = forms::RoundHalfEven(*number);
-  if (forms::FitsInt32(whole)) field = static_cast<std::int32_t>(whole);
+  double whole = basic::RoundHalfEven(*number);
+  if (basic::FitsInt32(whole)) field = static_cast<std::int32_t>(whole);
 }
 
 // A music file that cannot be opened is forgotten, and with it the file as music source.
@@ -240,7 +240,7 @@ void LoadSettings(Settings& settings, platform::Platform& platform) {
 }
 
 bool WriteSettingsFile(const Settings& settings, const fs::path& file) {
-  using forms::SignedNumberText;
+  using basic::SignedNumberText;
   const IniEntry entries[] = {
       {kBackKindKey, SignedNumberText(settings.BackKind)},
       {kBackColorKey, SignedNumberText(settings.BackColor)},

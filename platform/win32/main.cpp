@@ -5,11 +5,10 @@
 
 #include "app/program.h"
 #include "app/record.h"
-#include "app/vostrel_b.h"
-#include "platform/native.h"
 #include "platform/win32/command_line.h"
 #include "platform/win32/start_up_input.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/win32_port.h"
 
 namespace {
 
@@ -33,10 +32,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         std::string text =
             kel::platform::win32::Narrow(kel::platform::win32::ArgumentText(GetCommandLineW()));
         // The full-screen run: whatever the user presses from now on must end it.
-        if (text.empty() || kel::app::ModeLetter(text) == "S") {
+        if (kel::app::IsFullScreenRun(text)) {
           kel::platform::win32::HoldInputFromTheStart();
         }
         return text;
       },
-      {&kel::platform::CreateNativePlatform, &kel::app::RecordRun});
+      {{{"win32", &kel::platform::win32::OpenWin32Platform}}, &kel::app::RecordRun});
 }

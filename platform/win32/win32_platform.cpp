@@ -4,11 +4,11 @@
 #include <limits>
 
 #include "platform/folders.h"
-#include "platform/native.h"
 #include "platform/shared_pixels.h"
 #include "platform/win32/dib_section.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/win32_port.h"
 #include "platform/win32/win32_window.h"
 
 namespace kel::platform::win32 {
@@ -173,14 +173,10 @@ void Win32Platform::RunEventLoop(LoopClient& client) {
   }
 }
 
-}  // namespace kel::platform::win32
-
-namespace kel::platform {
-
-std::unique_ptr<Platform> CreateNativePlatform() {
+std::unique_ptr<Platform> OpenWin32Platform(std::string& /*whyNot*/) {
   // Real pixels, not the scaled ones: the desktop copy must match the screen one to one.
   SetProcessDPIAware();
-  return std::make_unique<win32::Win32Platform>();
+  return std::make_unique<Win32Platform>();
 }
 
-}  // namespace kel::platform
+}  // namespace kel::platform::win32

@@ -11,7 +11,7 @@
 #include <climits>
 #include <string_view>
 
-#include "forms/assets.h"
+#include "assets/assets.h"
 
 namespace kel::platform::x11 {
 

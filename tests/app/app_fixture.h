@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/vostrel_b.h"
+#include "app/start_up.h"
 #include "forms/runtime.h"
 #include "platform/headless/headless_platform.h"
 #include "tests/test_folder.h"
@@ -21,10 +21,10 @@ class AppTest : public ::testing::Test {
   AppTest() : folder(scratch.Path()) { os.SetFolders(folder, folder / "user"); }
 
   void Start(std::string_view argumentText) {
-    module.reset();  // the old run's forms go before the runtime they live in
+    startUp.reset();  // the old run's forms go before the runtime they live in
     runtime = std::make_unique<forms::Runtime>(os);
-    module = std::make_unique<Vostrel_B>(*runtime);
-    StartProgram(*module, argumentText);
+    startUp = std::make_unique<StartUp>(*runtime);
+    StartProgram(*startUp, argumentText);
   }
 
   template <typename Call>
@@ -40,7 +40,7 @@ class AppTest : public ::testing::Test {
   std::filesystem::path folder;
   platform::headless::HeadlessPlatform os;
   std::unique_ptr<forms::Runtime> runtime;
-  std::unique_ptr<Vostrel_B> module;
+  std::unique_ptr<StartUp> startUp;
 };
 
 }  // namespace kel::app

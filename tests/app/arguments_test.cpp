@@ -41,5 +41,34 @@ TEST(OurArguments, RecordTakesItsOptions) {
   EXPECT_EQ(ParseOurArguments("-window-id 31457287").moduleWindow, 31457287u);
 }
 
+TEST(OurArguments, RunOptionsComeOffTheFrontAndLeaveTheHostsText) {
+  struct Case {
+    const char* text;
+    const char* backend;
+    bool verbose;
+    const char* hostText;
+    Kind kind;
+  };
+  for (const Case& c : {
+           Case{"/s", "", false, "/s", Kind::None},
+           Case{"--backend wayland /s", "wayland", false, "/s", Kind::None},
+           Case{"--verbose --backend x11", "x11", true, "", Kind::None},
+           Case{"--backend x11 --verbose /c:1234", "x11", true, "/c:1234", Kind::None},
+           Case{"--verbose -root", "", true, "-root", Kind::Module},
+           Case{"--help --verbose", "", true, "--help --verbose", Kind::Help},
+           Case{"--backend", "", false, "", Kind::Bad},
+           Case{"--backend /s", "", false, "", Kind::Bad},
+           // Only the front is ours: the host's text keeps whatever follows the mode.
+           Case{"/s --verbose", "", false, "/s --verbose", Kind::None},
+       }) {
+    const OurArguments parsed = ParseOurArguments(c.text);
+    EXPECT_EQ(parsed.kind, c.kind) << c.text;
+    if (parsed.kind == Kind::Bad) continue;
+    EXPECT_EQ(parsed.backend, c.backend) << c.text;
+    EXPECT_EQ(parsed.verbose, c.verbose) << c.text;
+    EXPECT_EQ(parsed.hostText, c.hostText) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace kel::app

@@ -32,7 +32,7 @@ TEST_P(MainOutcomes, EachArgumentOpensItsWindowOrEndsTheProgram) {
   EXPECT_EQ(Called(call::ProgramFolder{}), outcome.settingsRead);
   // The pointer is hidden on the display path only.
   EXPECT_EQ(os.CursorCount(), outcome.display ? -1 : 0);
-  EXPECT_EQ(module->CursorCount, outcome.display ? -1 : 0);
+  EXPECT_EQ(startUp->CursorCount, outcome.display ? -1 : 0);
   EXPECT_FALSE(Shown("Preview Window"));
 }
 

@@ -1,4 +1,4 @@
-#include "app/vostrel_r.h"
+#include "app/preview_window.h"
 #include "app_fixture.h"
 #include "forms/picture.h"
 
@@ -11,10 +11,10 @@ TEST_F(AppTest, ThePreviewFillsTheHostWithThePictureAndReadsNoSettings) {
     os.calls.Clear();
     Start(std::string(prefix) + std::to_string(host));
     ASSERT_FALSE(runtime->Ended()) << prefix;
-    Vostrel_R& preview = module->Preview();
+    PreviewWindow& preview = startUp->Preview();
     EXPECT_EQ(preview.WidthTwips(), 2280);
     EXPECT_EQ(preview.HeightTwips(), 1680);
-    EXPECT_EQ(preview.Img_Prev.Area(), (platform::PixelRect{0, 0, 152, 112}));
+    EXPECT_EQ(preview.PreviewPicture.Area(), (platform::PixelRect{0, 0, 152, 112}));
     const auto* window = os.WindowTitled("Preview Window");
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->Visible());
@@ -34,7 +34,7 @@ TEST_F(AppTest, ThePreviewFollowsItsHostAndEndsWithIt) {
   Start("/p " + std::to_string(host));
   auto* window = os.WindowTitled("Preview Window");
   window->Resize({304, 224});
-  EXPECT_EQ(module->Preview().Img_Prev.Area(), (platform::PixelRect{0, 0, 304, 224}));
+  EXPECT_EQ(startUp->Preview().PreviewPicture.Area(), (platform::PixelRect{0, 0, 304, 224}));
   EXPECT_EQ(window->Shown().width, 304);
   EXPECT_FALSE(runtime->Ended());
   os.RemoveForeignWindow(host);

@@ -12,10 +12,12 @@
 namespace kel::app {
 namespace {
 
+using Opener = std::function<std::unique_ptr<platform::Platform>()>;
+
 struct Exit {
   const char* what;
   std::function<std::string()> argumentText;
-  PlatformMaker native;
+  Opener native;  // the one port offered; none when empty
   int status;
 };
 
@@ -26,7 +28,10 @@ void PrintTo(const Exit& exit, std::ostream* out) {
 class ExitStatus : public ::testing::TestWithParam<Exit> {};
 
 TEST_P(ExitStatus, IsDecidedOnceAtTheEntry) {
-  const Ports ports{GetParam().native, [](const RecordOptions&) { return kExitSuccess; }};
+  Ports ports{{}, [](const RecordOptions&) { return kExitSuccess; }};
+  if (const Opener native = GetParam().native) {
+    ports.natives.push_back({"test", [native](std::string&) { return native(); }});
+  }
   EXPECT_EQ(RunProgram(GetParam().argumentText, ports), GetParam().status);
 }
 
@@ -46,6 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
         Exit{"bad arguments", [] { return std::string("--record"); }, nullptr, kExitBadArguments},
         Exit{"no display", [] { return std::string("/s"); }, [] { return nullptr; },
              kExitNoDisplay},
+        Exit{"no port at all", [] { return std::string("/s"); }, nullptr, kExitNoDisplay},
+        Exit{"a port the program does not offer",
+             [] { return std::string("--backend nothing /s"); }, &Headless, kExitBadArguments},
+        Exit{"a port named", [] { return std::string("--backend test /s"); }, &Headless,
+             kExitSuccess},
         Exit{"a failure starting the port", [] { return std::string("/s"); },
              []() -> std::unique_ptr<platform::Platform> { throw std::runtime_error("no X"); },
              kExitFailure},

@@ -23,28 +23,28 @@ class ButtonsForm : public forms::Form {
  public:
   ButtonsForm(forms::Runtime& runtime, platform::PixelSize size, std::vector<PlacedButton> placed)
       : Form(runtime, "ButtonsForm", "<Kelvadrin>"),
-        Pic_C(this, "Pic_C"),
+        ClientPanel(this, "Pic_C"),
         size_(size),
         placed_(std::move(placed)) {
     Font = {"ＭＳ Ｐゴシック", 9.75, 400, false, false, 128};
   }
 
-  void Form_Load() override {
+  void OnLoad() override {
     MoveTwips(100 * 15, 100 * 15, size_.width * 15, size_.height * 15);
-    Pic_C.Move(0, 0, size_.width, size_.height);
-    Pic_C.SetBackColor(0xD8E9EC);  // the dialog's beige
-    Pic_C.Cls();
+    ClientPanel.Move(0, 0, size_.width, size_.height);
+    ClientPanel.SetBackColor(0xD8E9EC);  // the dialog's beige
+    ClientPanel.Cls();
     for (const PlacedButton& each : placed_) {
       forms::PropertyBag record;
       record.WriteProperty("Caption", each.caption, std::string());
-      auto control = LoadUserControl(Command::kClassId, &Pic_C,
+      auto control = LoadUserControl(Command::kClassId, &ClientPanel,
                                      "Cmd" + std::to_string(buttons.size()), record, each.place);
       buttons.emplace_back(static_cast<Command*>(control.release()));
       buttons.back()->Initialize();
     }
   }
 
-  forms::PictureBox Pic_C;
+  forms::PictureBox ClientPanel;
   std::vector<std::unique_ptr<Command>> buttons;
 
  private:

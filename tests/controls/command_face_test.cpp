@@ -191,14 +191,14 @@ TEST_F(CommandFaceTest, APressOnAnUnfocusedButtonKeepsTheReversedShadeThroughThe
 TEST_F(CommandFaceTest, TheCaptionIsCentredAfterEveryPaintWhateverItsPlaceBefore) {
   Open();
   Ready();
-  EXPECT_EQ(button.LblMsg.Area(), (platform::PixelRect{0, 5, 64, 13}));  // 80 twips down
-  button.LblMsg.Move(30, 0, 10, 13);
+  EXPECT_EQ(button.CaptionLabel.Area(), (platform::PixelRect{0, 5, 64, 13}));  // 80 twips down
+  button.CaptionLabel.Move(30, 0, 10, 13);
   button.SetCaption("OK");
-  EXPECT_EQ(button.LblMsg.Left(), 30);  // setting the caption does not paint
+  EXPECT_EQ(button.CaptionLabel.Left(), 30);  // setting the caption does not paint
   for (int width : {101, 40}) {
     button.Move(kLeft, kTop, width, 40);
     // (600 - 195 - 20) / 2 = 192.5 twips, 12.8 pixels.
-    EXPECT_EQ(button.LblMsg.Area(), (platform::PixelRect{0, 13, width, 13}));
+    EXPECT_EQ(button.CaptionLabel.Area(), (platform::PixelRect{0, 13, width, 13}));
     const auto [first, last] = InkColumns(13 + 6);
     ASSERT_GE(first, 0);
     // Centred to the pixel, give or take the glyphs' own side bearings.
@@ -211,10 +211,10 @@ TEST_F(CommandFaceTest, ADisabledButtonShowsTheDisableSkinAndAGreyedCaption) {
   Ready();
   button.SetEnabledProperty(false);
   EXPECT_EQ(Face(10, 1), SkinFile(Skin::Disable)->At(10, 1));
-  EXPECT_FALSE(button.LblMsg.Enabled());
+  EXPECT_FALSE(button.CaptionLabel.Enabled());
   button.SetEnabledProperty(true);
   EXPECT_EQ(Face(10, 1), SkinFile(Skin::Normal)->At(10, 1));
-  EXPECT_TRUE(button.LblMsg.Enabled());
+  EXPECT_TRUE(button.CaptionLabel.Enabled());
 }
 
 struct SmallFace {

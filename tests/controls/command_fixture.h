@@ -37,7 +37,7 @@ class CommandTest : public forms::FormsTest {
  protected:
   static constexpr int kLeft = 20, kTop = 30;
 
-  CommandTest() : button(&form.Pic_C, "Cmd") {
+  CommandTest() : button(&form.ClientPanel, "Cmd") {
     button.Move(kLeft, kTop, 64, 25);
     button.Click = [this] { ++clicks; };
   }

@@ -39,7 +39,7 @@ TEST_F(CommandRecordTest, AnEmptyRecordLoadsEveryDefault) {
   EXPECT_EQ(button.EnabledFlag(), -1);
   EXPECT_EQ(button.Caption(), "Command1");
   EXPECT_EQ(button.Font(), form.Font);
-  EXPECT_EQ(button.LblMsg.ForeColor(), 0);
+  EXPECT_EQ(button.CaptionLabel.ForeColor(), 0);
   EXPECT_EQ(button.BackStyle(), 1);
   EXPECT_EQ(button.FirstRun(), 1);
   EXPECT_EQ(Face(10, 1), SkinFile(Skin::Normal)->At(10, 1));
@@ -68,7 +68,7 @@ TEST_P(CommandLoading, TakesEachKeyItFinds) {
   button.LoadProperties(record);
   EXPECT_EQ(button.EnabledFlag(), GetParam().enabledFlag);
   EXPECT_EQ(button.FirstRun(), GetParam().firstRun);
-  EXPECT_EQ(button.LblMsg.ForeColor(), GetParam().colour);
+  EXPECT_EQ(button.CaptionLabel.ForeColor(), GetParam().colour);
   EXPECT_EQ(button.BackStyle(), GetParam().backStyle);
 }
 
@@ -104,7 +104,7 @@ TEST_F(CommandRecordTest, EveryCaptionReadsBackAsItWasSaved) {
   for (const char* caption : {"Command1", "Command", "", "1", "キャンセル"}) {
     button.SetCaption(caption);
     const PropertyBag record = Saved();
-    Command again(&form.Pic_C, "Again");
+    Command again(&form.ClientPanel, "Again");
     again.LoadProperties(record);
     EXPECT_EQ(again.Caption(), caption);
   }
@@ -116,7 +116,7 @@ TEST_F(CommandRecordTest, AFreshButtonIsDisabledUntilItsEnabledIsFirstRead) {
   EXPECT_EQ(button.FirstRun(), 0);
   EXPECT_EQ(button.State(), ButtonState::Unset);
   EXPECT_EQ(button.Caption(), "Command");
-  EXPECT_EQ(button.LblMsg.ForeColor(), 0);
+  EXPECT_EQ(button.CaptionLabel.ForeColor(), 0);
   EXPECT_EQ(Face(10, 1), SkinFile(Skin::Disable)->At(10, 1));
   button.Initialize();
   PointAt(30, 2);
@@ -134,10 +134,10 @@ TEST_F(CommandRecordTest, BeforeTheFirstReadingOfEnabledTheCaptionStaysBlack) {
   Open();
   button.SetEnabledProperty(true);
   button.SetFontColour(0x0000FF);
-  EXPECT_EQ(button.LblMsg.ForeColor(), 0);
+  EXPECT_EQ(button.CaptionLabel.ForeColor(), 0);
   button.EnabledProperty();
   button.SetFontColour(0x0000FF);
-  EXPECT_EQ(button.LblMsg.ForeColor(), 0x0000FF);
+  EXPECT_EQ(button.CaptionLabel.ForeColor(), 0x0000FF);
   EXPECT_EQ(button.FontColour(), 0x0000FF);
 }
 
@@ -181,7 +181,7 @@ TEST_F(CommandRecordTest, SettersTellTheHostWhichPropertyChanged) {
   button.SetVisibleProperty(1);
   EXPECT_EQ(told,
             (std::vector<std::string>{"Caption", "Font", "FontColour", "Enabled", "Visible"}));
-  EXPECT_EQ(button.LblMsg.ForeColor(), 0x00FF00);
+  EXPECT_EQ(button.CaptionLabel.ForeColor(), 0x00FF00);
 }
 
 TEST_F(CommandRecordTest, AFormCreatesTheButtonFromItsClassIdAndRecord) {
@@ -189,13 +189,13 @@ TEST_F(CommandRecordTest, AFormCreatesTheButtonFromItsClassIdAndRecord) {
   PropertyBag record;
   record.WriteProperty("Caption", std::string("参照"), std::string());
   auto control =
-      LoadUserControl("Vostrel.Command", &form.Pic_C, "Cmd_Ref", record, {100, 30, 64, 25});
+      LoadUserControl("Vostrel.Command", &form.ClientPanel, "Cmd_Ref", record, {100, 30, 64, 25});
   auto* loaded = dynamic_cast<Command*>(control.get());
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->Caption(), "参照");
   EXPECT_EQ(loaded->EnabledFlag(), -1);
-  EXPECT_EQ(loaded->LblMsg.Area(), (platform::PixelRect{0, 5, 64, 13}));
-  EXPECT_EQ(CreateUserControl("Vostrel.Other", &form.Pic_C, "x"), nullptr);
+  EXPECT_EQ(loaded->CaptionLabel.Area(), (platform::PixelRect{0, 5, 64, 13}));
+  EXPECT_EQ(CreateUserControl("Vostrel.Other", &form.ClientPanel, "x"), nullptr);
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST_F(CommandTrackingTest, TheKeyboardNeverClicks) {
 TEST_F(CommandTrackingTest, TabbingOnAndOffSelectsAndRestores) {
   Open();
   Ready();
-  Command other(&form.Pic_C, "Other");
+  Command other(&form.ClientPanel, "Other");
   other.Move(100, 30, 64, 25);
   Window().Press(0x09);
   EXPECT_EQ(button.State(), S::Selected);
@@ -133,7 +133,7 @@ TEST_F(CommandTrackingTest, WithoutInitializeHoverNeverHighlightsAndNoLeaveIsSee
 TEST_F(CommandTrackingTest, EachButtonPollsForItselfAndADisabledOneStillTicks) {
   Open();
   Ready();
-  Command other(&form.Pic_C, "Other");
+  Command other(&form.ClientPanel, "Other");
   other.Move(100, 30, 64, 25);
   other.LoadProperties(forms::PropertyBag());
   other.Initialize();

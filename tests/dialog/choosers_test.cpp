@@ -1,5 +1,5 @@
 // The colour chooser fills the swatch; the file chooser sets the music file at once.
-#include "dialog/choosers.h"
+#include "dialog/settings_dialog_choosers.h"
 #include "dialog_fixture.h"
 
 namespace kel::dialog {
@@ -8,33 +8,33 @@ namespace {
 TEST_F(DialogTest, TheColourChooserOffersTheSixteenSystemColoursAndFillsOnlyTheSwatch) {
   WriteSettings(SettingsBytes("0", "255", "75", "0", "0", ""));
   os.colourAnswers.push_back(0x102030);
-  Vostrel_P& dialog = Open();
-  Click(*dialog.Cmd_Color);
+  SettingsDialog& dialog = Open();
+  Click(*dialog.ColourButton);
   const auto requests = os.calls.Of<call::ChooseColour>();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].owner, dialog.hWnd());
   std::vector<Pixel> systemColours;
   for (int index = 0; index < 16; ++index) systemColours.push_back(*os.SystemColour(index));
   EXPECT_EQ(requests[0].presets, systemColours);
-  EXPECT_EQ(dialog.Bk_Color.BackColor(), 0x302010);
+  EXPECT_EQ(dialog.ColourSwatch.BackColor(), 0x302010);
   EXPECT_EQ(dialog.Settings().BackColor, 255);
   // The background option stays where it was.
   EXPECT_EQ(dialog.Settings().BackKind, 0);
-  EXPECT_EQ(dialog.Img_Back(0).GetPicture(), dialog.Img_Opt[1]);
+  EXPECT_EQ(dialog.BackgroundOptionMarks(0).GetPicture(), dialog.OptionMarks[1]);
 }
 
 TEST_F(DialogTest, CancellingTheColourChooserChangesNothing) {
   WriteSettings(SettingsBytes("1", "255", "75", "0", "0", ""));
   os.colourAnswers.push_back(std::nullopt);
-  Vostrel_P& dialog = Open();
-  Click(*dialog.Cmd_Color);
+  SettingsDialog& dialog = Open();
+  Click(*dialog.ColourButton);
   EXPECT_EQ(os.calls.Of<call::ChooseColour>().size(), 1u);
-  EXPECT_EQ(dialog.Bk_Color.BackColor(), 255);
+  EXPECT_EQ(dialog.ColourSwatch.BackColor(), 255);
 }
 
 TEST_F(DialogTest, TheFileChooserAsksForMusicFiles) {
-  Vostrel_P& dialog = Open();
-  Click(*dialog.Cmd_BGM);
+  SettingsDialog& dialog = Open();
+  Click(*dialog.MusicFileButton);
   EXPECT_EQ(os.calls.Of<call::ChooseOpenFile>(),
             (std::vector<call::ChooseOpenFile>{
                 {dialog.hWnd(), "ﾌｧｲﾙを開く", "BGMﾌｧｲﾙ (MP3 WAV)", "*.MP3;*.WAV"}}));
@@ -76,14 +76,14 @@ TEST_P(FileAnswers, AFittingPathIsTakenAtOnceAndShown) {
   WriteBytes(settings::PathFromUtf8(loaded), "ID3");
   WriteSettings(SettingsBytes("0", "0", "75", "0", "0", loaded));
   os.fileAnswers.push_back(GetParam().chosen);
-  Vostrel_P& dialog = Open();
-  Click(*dialog.Cmd_BGM);
+  SettingsDialog& dialog = Open();
+  Click(*dialog.MusicFileButton);
   const std::string expected = GetParam().taken ? *GetParam().chosen : loaded;
   EXPECT_EQ(dialog.Settings().BgmFile, expected);
-  EXPECT_EQ(dialog.lbl_Fname.Caption(), expected);
+  EXPECT_EQ(dialog.MusicFileName.Caption(), expected);
   // The music option stays at 無し.
   EXPECT_EQ(dialog.Settings().BgmKind, 0);
-  EXPECT_EQ(dialog.Img_BGM(0).GetPicture(), dialog.Img_Opt[1]);
+  EXPECT_EQ(dialog.MusicOptionMarks(0).GetPicture(), dialog.OptionMarks[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, FileAnswers, ::testing::ValuesIn(kFileAnswers),

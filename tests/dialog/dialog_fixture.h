@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "app/vostrel_b.h"
-#include "dialog/vostrel_p.h"
+#include "app/start_up.h"
+#include "dialog/settings_dialog.h"
 #include "forms/runtime.h"
 #include "platform/headless/headless_platform.h"
 #include "settings/settings_file.h"
@@ -54,15 +54,15 @@ class DialogTest : public ::testing::Test {
   std::string SavedBytes() const { return ReadBytes(SettingsFile()); }
 
   // Loads the settings and shows the dialog, which stays open for the test.
-  Vostrel_P& Open() {
-    module.reset();  // a dialog opened before goes before the runtime it lives in
+  SettingsDialog& Open() {
+    startUp.reset();  // a dialog opened before goes before the runtime it lives in
     runtime = std::make_unique<forms::Runtime>(os);
-    module = std::make_unique<app::Vostrel_B>(*runtime);
-    settings::LoadSettings(module->Settings, os);
-    runtime->Dispatch([&] { module->Dialog().Show(); });
-    return module->Dialog();
+    startUp = std::make_unique<app::StartUp>(*runtime);
+    settings::LoadSettings(startUp->Settings, os);
+    runtime->Dispatch([&] { startUp->Dialog().Show(); });
+    return startUp->Dialog();
   }
-  Vostrel_P& Dialog() { return module->Dialog(); }
+  SettingsDialog& Dialog() { return startUp->Dialog(); }
   HeadlessWindow& Window() { return *os.WindowOf(Dialog().hWnd()); }
 
   // The middle of a control, in the window's pixels and on the screen.
@@ -98,7 +98,7 @@ class DialogTest : public ::testing::Test {
   std::filesystem::path folder;
   platform::headless::HeadlessPlatform os;
   std::unique_ptr<forms::Runtime> runtime;
-  std::unique_ptr<app::Vostrel_B> module;
+  std::unique_ptr<app::StartUp> startUp;
 
  private:
   MouseButton held_ = MouseButton::Left;

@@ -1,5 +1,5 @@
 // The link opens the program's own help page, with the busy pointer while it does.
-#include "dialog/link.h"
+#include "dialog/settings_dialog_link.h"
 #include "dialog_fixture.h"
 
 namespace kel::dialog {
@@ -8,22 +8,22 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST_F(DialogTest, TheLinkIsWhiteUnderlinedWithThePointingHand) {
-  Vostrel_P& dialog = Open();
-  EXPECT_EQ(dialog.lbl_URL.ForeColor(), 0xFFFFFF);
-  EXPECT_EQ(dialog.lbl_URL.BackStyle(), 0);
-  EXPECT_TRUE(dialog.lbl_URL.Font().underline);
-  os.MovePointer(OnScreen(MiddleInWindow(dialog.lbl_URL)));
+  SettingsDialog& dialog = Open();
+  EXPECT_EQ(dialog.HelpLink.ForeColor(), 0xFFFFFF);
+  EXPECT_EQ(dialog.HelpLink.BackStyle(), 0);
+  EXPECT_TRUE(dialog.HelpLink.Font().underline);
+  os.MovePointer(OnScreen(MiddleInWindow(dialog.HelpLink)));
   EXPECT_EQ(Window().Pointer(), platform::PointerShape::Hand);
-  os.MovePointer(OnScreen(MiddleInWindow(dialog.lbl(9))));
+  os.MovePointer(OnScreen(MiddleInWindow(dialog.Labels(9))));
   EXPECT_EQ(Window().Pointer(), platform::PointerShape::Arrow);
 }
 
 TEST_F(DialogTest, AClickOpensTheAddressUnderTheBusyPointerAndTheDialogStays) {
   WriteBytes(folder / "help.html", "<html></html>");
-  Vostrel_P& dialog = Open();
-  os.MovePointer(OnScreen(MiddleInWindow(dialog.lbl_URL)));
+  SettingsDialog& dialog = Open();
+  os.MovePointer(OnScreen(MiddleInWindow(dialog.HelpLink)));
   os.calls.Clear();
-  Click(dialog.lbl_URL);
+  Click(dialog.HelpLink);
   using platform::PointerShape;
   const std::vector<platform::headless::Call> expected{
       call::SetPointerShape{dialog.hWnd(), PointerShape::Busy},
@@ -32,7 +32,7 @@ TEST_F(DialogTest, AClickOpensTheAddressUnderTheBusyPointerAndTheDialogStays) {
   };
   EXPECT_EQ((os.calls.Only<call::SetPointerShape, call::OpenAddress>()), expected);
   EXPECT_TRUE(dialog.Loaded());
-  Click(dialog.lbl_URL);
+  Click(dialog.HelpLink);
   EXPECT_EQ(os.calls.Of<call::OpenAddress>().size(), 2u);
 }
 

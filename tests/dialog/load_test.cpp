@@ -1,7 +1,7 @@
 // The dialog as it opens: filled from the settings file, placed on the screen, laid out.
 #include <string>
 
-#include "dialog/layout.h"
+#include "dialog/settings_dialog_layout.h"
 #include "dialog_fixture.h"
 #include "forms/system_colours.h"
 #include "platform/codepage.h"
@@ -10,14 +10,14 @@ namespace kel::dialog {
 namespace {
 
 // The marks of a group by index: 'S' selected, 'U' unselected, '-' blank.
-std::string Marks(const ControlArray<forms::Image>& marks, const Vostrel_P& dialog) {
+std::string Marks(const ControlArray<forms::Image>& marks, const SettingsDialog& dialog) {
   std::string shown;
   for (const auto& [index, mark] : marks.Elements()) {
     const forms::Picture& picture = mark->GetPicture();
-    shown += !picture                       ? '-'
-             : picture == dialog.Img_Opt[1] ? 'S'
-             : picture == dialog.Img_Opt[0] ? 'U'
-                                            : '?';
+    shown += !picture                           ? '-'
+             : picture == dialog.OptionMarks[1] ? 'S'
+             : picture == dialog.OptionMarks[0] ? 'U'
+                                                : '?';
   }
   return shown;
 }
@@ -72,16 +72,16 @@ TEST_P(FormLoad, ShowsTheSettingsOrLeavesTheControlAsItWas) {
     WriteSettings(SettingsBytes(each.backKind, each.backColour, each.interval, each.bgmKind,
                                 each.repeat, ""));
   }
-  Vostrel_P& dialog = Open();
-  EXPECT_EQ(Marks(dialog.Img_Back, dialog), each.backMarks);
-  EXPECT_EQ(Marks(dialog.Img_BGM, dialog), each.bgmMarks);
-  EXPECT_EQ(dialog.BGM_Repeat.Text(), each.repeatText);
-  EXPECT_EQ(dialog.Bk_Color.BackColor(), each.swatch);
-  EXPECT_EQ(dialog.VS_Kankaku.Value(), each.bar);
-  EXPECT_EQ(dialog.lbl_Kankaku.Caption(), each.intervalLabel);
-  EXPECT_EQ(dialog.lbl_Fname.Caption(), "");
+  SettingsDialog& dialog = Open();
+  EXPECT_EQ(Marks(dialog.BackgroundOptionMarks, dialog), each.backMarks);
+  EXPECT_EQ(Marks(dialog.MusicOptionMarks, dialog), each.bgmMarks);
+  EXPECT_EQ(dialog.RepeatTrackBox.Text(), each.repeatText);
+  EXPECT_EQ(dialog.ColourSwatch.BackColor(), each.swatch);
+  EXPECT_EQ(dialog.IntervalBar.Value(), each.bar);
+  EXPECT_EQ(dialog.IntervalValue.Caption(), each.intervalLabel);
+  EXPECT_EQ(dialog.MusicFileName.Caption(), "");
   // Loading shows; it changes no setting.
-  EXPECT_EQ(dialog.Settings().BackColor, module->Settings.BackColor);
+  EXPECT_EQ(dialog.Settings().BackColor, startUp->Settings.BackColor);
 }
 
 INSTANTIATE_TEST_SUITE_P(SettingsFiles, FormLoad, ::testing::ValuesIn(kLoadCases),
@@ -91,9 +91,9 @@ TEST_F(DialogTest, TheMusicFileIsShownAsStored) {
   const std::string music = (folder / "曲 one.mp3").string();
   WriteBytes(settings::PathFromUtf8(music), "ID3");
   WriteSettings(SettingsBytes("0", "0", "75", "2", "0", *platform::Utf8ToCp932(music)));
-  Vostrel_P& dialog = Open();
-  EXPECT_EQ(dialog.lbl_Fname.Caption(), music);
-  EXPECT_EQ(Marks(dialog.Img_BGM, dialog), "UUS");
+  SettingsDialog& dialog = Open();
+  EXPECT_EQ(dialog.MusicFileName.Caption(), music);
+  EXPECT_EQ(Marks(dialog.MusicOptionMarks, dialog), "UUS");
 }
 
 struct Placement {
@@ -103,10 +103,10 @@ struct Placement {
 
 class DialogPlacement : public DialogTest, public ::testing::WithParamInterface<Placement> {};
 
-// The outer size is 459 x 310: Pic_C and the frame around it.
+// The outer size is 459 x 310: ClientPanel and the frame around it.
 TEST_P(DialogPlacement, CentredAcrossAThirdDown) {
   os.SetScreenSize(GetParam().screen);
-  Vostrel_P& dialog = Open();
+  SettingsDialog& dialog = Open();
   EXPECT_EQ(dialog.WidthTwips(), 459 * 15);
   EXPECT_EQ(dialog.HeightTwips(), 310 * 15);
   const PixelPoint corner = GetParam().corner;
@@ -121,79 +121,82 @@ INSTANTIATE_TEST_SUITE_P(Screens, DialogPlacement,
                                            Placement{{400, 300}, {-29, -3}}));
 
 TEST_F(DialogTest, OpensTitledWithItsClientAreaFilledByPicC) {
-  Vostrel_P& dialog = Open();
+  SettingsDialog& dialog = Open();
   EXPECT_EQ(Window().Spec().title, "<Kelvadrin>");
   EXPECT_EQ(Window().Spec().role, platform::WindowRole::Dialog);
   EXPECT_TRUE(Window().Visible());
   EXPECT_EQ(dialog.ScaleWidth(), 453);
   EXPECT_EQ(dialog.ScaleHeight(), 285);
-  EXPECT_EQ(dialog.Pic_C.Area(), (PixelRect{0, 0, 453, 285}));
+  EXPECT_EQ(dialog.ClientPanel.Area(), (PixelRect{0, 0, 453, 285}));
   EXPECT_TRUE(os.TopLevelWindowExists("<Kelvadrin>"));
 }
 
 TEST_F(DialogTest, ControlsStandAtTheirPlacesInsidePicCsBorder) {
-  Vostrel_P& dialog = Open();
+  SettingsDialog& dialog = Open();
   struct Expected {
     const forms::Control* control;
     PixelRect inForm;
   };
   const Expected expected[] = {
-      {&dialog.Pic_1, {14, 14, 425, 117}},
-      {&dialog.Pic_2, {14, 138, 212, 100}},
-      {&dialog.Pic_3, {234, 138, 205, 49}},
-      {dialog.Cmd_Set.get(), {238, 238, 101, 25}},
-      {dialog.Cmd_Can.get(), {342, 238, 97, 25}},
-      {dialog.Cmd_BGM.get(), {14 + 120, 14 + 72, 33, 21}},
-      {dialog.Cmd_Color.get(), {14 + 120, 138 + 56, 33, 21}},
-      {&dialog.BGM_Repeat, {14 + 120, 14 + 32, 41, 20}},
-      {&dialog.Img_BGM(1), {14 + 36, 14 + 36, 13, 13}},
-      {&dialog.Img_BGM(0), {14 + 36, 14 + 56, 13, 13}},
-      {&dialog.Img_BGM(2), {14 + 36, 14 + 76, 13, 13}},
-      {&dialog.lbl_Fname, {14 + 160, 14 + 72, 249, 33}},
-      {&dialog.Img_Back(0), {14 + 40, 138 + 36, 13, 13}},
-      {&dialog.Img_Back(1), {14 + 40, 138 + 56, 13, 13}},
-      {&dialog.Bk_Color, {14 + 160, 138 + 56, 37, 33}},
-      {&dialog.VS_Kankaku, {234 + 120, 138 + 8, 21, 29}},
-      {&dialog.Shape(6), {14 + 12, 14 + 8, 101, 21}},
-      {&dialog.lbl(0), {234 + 12, 138 + 12, 101, 13}},
+      {&dialog.MusicPanel, {14, 14, 425, 117}},
+      {&dialog.BackgroundPanel, {14, 138, 212, 100}},
+      {&dialog.IntervalPanel, {234, 138, 205, 49}},
+      {dialog.SaveButton.get(), {238, 238, 101, 25}},
+      {dialog.CancelButton.get(), {342, 238, 97, 25}},
+      {dialog.MusicFileButton.get(), {14 + 120, 14 + 72, 33, 21}},
+      {dialog.ColourButton.get(), {14 + 120, 138 + 56, 33, 21}},
+      {&dialog.RepeatTrackBox, {14 + 120, 14 + 32, 41, 20}},
+      {&dialog.MusicOptionMarks(1), {14 + 36, 14 + 36, 13, 13}},
+      {&dialog.MusicOptionMarks(0), {14 + 36, 14 + 56, 13, 13}},
+      {&dialog.MusicOptionMarks(2), {14 + 36, 14 + 76, 13, 13}},
+      {&dialog.MusicFileName, {14 + 160, 14 + 72, 249, 33}},
+      {&dialog.BackgroundOptionMarks(0), {14 + 40, 138 + 36, 13, 13}},
+      {&dialog.BackgroundOptionMarks(1), {14 + 40, 138 + 56, 13, 13}},
+      {&dialog.ColourSwatch, {14 + 160, 138 + 56, 37, 33}},
+      {&dialog.IntervalBar, {234 + 120, 138 + 8, 21, 29}},
+      {&dialog.HeadingFrames(6), {14 + 12, 14 + 8, 101, 21}},
+      {&dialog.Labels(0), {234 + 12, 138 + 12, 101, 13}},
   };
   for (const Expected& each : expected) {
     EXPECT_EQ(each.control->AreaInForm(), each.inForm) << each.control->Name();
   }
   // Labels that size themselves keep their corner.
-  EXPECT_EQ(dialog.lbl_URL.Left(), 14);
-  EXPECT_EQ(dialog.lbl_URL.Top(), 246);
-  EXPECT_EQ(dialog.lbl_BGM(2).Caption(), "MP3、WAV");
-  EXPECT_EQ(dialog.lbl_Back(0).Caption(), "デスクトップ画面");
-  EXPECT_EQ(dialog.lbl(2).Caption(), "曲目をリピート");
+  EXPECT_EQ(dialog.HelpLink.Left(), 14);
+  EXPECT_EQ(dialog.HelpLink.Top(), 246);
+  EXPECT_EQ(dialog.MusicOptionLabels(2).Caption(), "MP3、WAV");
+  EXPECT_EQ(dialog.BackgroundOptionLabels(0).Caption(), "デスクトップ画面");
+  EXPECT_EQ(dialog.Labels(2).Caption(), "曲目をリピート");
 }
 
 TEST_F(DialogTest, EveryTextInTheDialogFontOnlyTheLinkUnderlined) {
-  Vostrel_P& dialog = Open();
+  SettingsDialog& dialog = Open();
   const platform::FontSpec dialogFont{"ＭＳ Ｐゴシック", 9.75, 400, false, false, 128};
   for (const forms::Label* label :
-       {&dialog.lbl(0), &dialog.lbl(1), &dialog.lbl(2), &dialog.lbl(3), &dialog.lbl(9),
-        &dialog.lbl_BGM(0), &dialog.lbl_Back(1), &dialog.lbl_Fname, &dialog.lbl_Kankaku}) {
+       {&dialog.Labels(0), &dialog.Labels(1), &dialog.Labels(2), &dialog.Labels(3),
+        &dialog.Labels(9), &dialog.MusicOptionLabels(0), &dialog.BackgroundOptionLabels(1),
+        &dialog.MusicFileName, &dialog.IntervalValue}) {
     EXPECT_EQ(label->Font(), dialogFont) << label->Name();
   }
   platform::FontSpec underlined = dialogFont;
   underlined.underline = true;
-  EXPECT_EQ(dialog.lbl_URL.Font(), underlined);
+  EXPECT_EQ(dialog.HelpLink.Font(), underlined);
   for (const controls::Command* button :
-       {dialog.Cmd_Set.get(), dialog.Cmd_Can.get(), dialog.Cmd_BGM.get(), dialog.Cmd_Color.get()}) {
+       {dialog.SaveButton.get(), dialog.CancelButton.get(), dialog.MusicFileButton.get(),
+        dialog.ColourButton.get()}) {
     EXPECT_EQ(button->Font(), dialogFont) << button->Name();
   }
 }
 
 TEST_F(DialogTest, ButtonsComeFromTheirRecordsAndTrackThePointer) {
-  Vostrel_P& dialog = Open();
+  SettingsDialog& dialog = Open();
   struct Expected {
     const controls::Command* button;
     const char* caption;
   };
   for (const Expected& each :
-       {Expected{dialog.Cmd_Set.get(), "設定"}, Expected{dialog.Cmd_Can.get(), "ｷｬﾝｾﾙ"},
-        Expected{dialog.Cmd_BGM.get(), "..."}, Expected{dialog.Cmd_Color.get(), "..."}}) {
+       {Expected{dialog.SaveButton.get(), "設定"}, Expected{dialog.CancelButton.get(), "ｷｬﾝｾﾙ"},
+        Expected{dialog.MusicFileButton.get(), "..."},
+        Expected{dialog.ColourButton.get(), "..."}}) {
     EXPECT_EQ(each.button->Caption(), each.caption);
     EXPECT_EQ(each.button->EnabledFlag(), -1) << each.caption;
     EXPECT_EQ(each.button->FirstRun(), 1) << each.caption;
@@ -203,9 +206,9 @@ TEST_F(DialogTest, ButtonsComeFromTheirRecordsAndTrackThePointer) {
 }
 
 TEST_F(DialogTest, TheRepeatBoxHoldsTheFocusAndTheDialogBindsNoKeys) {
-  Vostrel_P& dialog = Open();
-  EXPECT_EQ(dialog.ActiveControl(), &dialog.BGM_Repeat);
-  EXPECT_EQ(dialog.TabOrder().front(), &dialog.BGM_Repeat);
+  SettingsDialog& dialog = Open();
+  EXPECT_EQ(dialog.ActiveControl(), &dialog.RepeatTrackBox);
+  EXPECT_EQ(dialog.TabOrder().front(), &dialog.RepeatTrackBox);
   constexpr int kEnter = 0x0D, kEscape = 0x1B;
   Window().Press(kEscape);
   Window().Press(kEnter);
@@ -215,11 +218,11 @@ TEST_F(DialogTest, TheRepeatBoxHoldsTheFocusAndTheDialogBindsNoKeys) {
 
 // One run of the list: no track (empty), then 1 to 30.
 TEST_F(DialogTest, TheRepeatListOffersNoTrackThenOneToThirty) {
-  Vostrel_P& dialog = Open();
-  ASSERT_EQ(dialog.BGM_Repeat.ListCount(), 31);
-  EXPECT_EQ(dialog.BGM_Repeat.List(0), "");
+  SettingsDialog& dialog = Open();
+  ASSERT_EQ(dialog.RepeatTrackBox.ListCount(), 31);
+  EXPECT_EQ(dialog.RepeatTrackBox.List(0), "");
   for (int track = 1; track <= 30; ++track) {
-    EXPECT_EQ(dialog.BGM_Repeat.List(track), std::to_string(track));
+    EXPECT_EQ(dialog.RepeatTrackBox.List(track), std::to_string(track));
   }
 }
 

@@ -9,10 +9,10 @@ namespace {
 class SettingsStart : public DialogTest {
  protected:
   void Start(std::string_view argumentText) {
-    module.reset();  // the last run's forms go before the runtime they live in
+    startUp.reset();  // the last run's forms go before the runtime they live in
     runtime = std::make_unique<forms::Runtime>(os);
-    module = std::make_unique<app::Vostrel_B>(*runtime);
-    app::StartProgram(*module, argumentText);
+    startUp = std::make_unique<app::StartUp>(*runtime);
+    app::StartProgram(*startUp, argumentText);
   }
 };
 
@@ -21,9 +21,9 @@ TEST_F(SettingsStart, EveryFormOfSlashCOpensTheDialogAndTheProgramEndsWhenItClos
     std::filesystem::remove(SettingsFile());
     os.Script([&] {
       ASSERT_TRUE(Window().Visible()) << argumentText;
-      Press(Dialog().lbl_Back(1), MouseButton::Left);
+      Press(Dialog().BackgroundOptionLabels(1), MouseButton::Left);
       Release();
-      Click(*Dialog().Cmd_Set);
+      Click(*Dialog().SaveButton);
     });
     Start(argumentText);
     EXPECT_TRUE(runtime->Ended()) << argumentText;
@@ -49,7 +49,7 @@ TEST_F(SettingsStart, WhileTheDialogIsOpenEveryOtherStartEndsAtOnce) {
       EXPECT_EQ(os.CursorCount(), 0) << argumentText;
     }
     EXPECT_TRUE(Window().Visible());
-    Click(*Dialog().Cmd_Can);
+    Click(*Dialog().CancelButton);
   });
   Start("/c");
   EXPECT_TRUE(runtime->Ended());

@@ -1,8 +1,8 @@
 // The gradient behind the panels, the texture on them, and a picture of the whole client area.
 #include <cstdlib>
 
-#include "dialog/layout.h"
-#include "dialog/panel_painting.h"
+#include "dialog/settings_dialog_layout.h"
+#include "dialog/settings_dialog_panels.h"
 #include "dialog_fixture.h"
 #include "forms/picture.h"
 #include "forms/png_file.h"
@@ -43,7 +43,7 @@ TEST(TilePositions, GoColumnByColumnUntilACopyStartsPastTheEdge) {
   for (const int x : {0, 1030}) {
     for (const int y : {0, 23, 46, 69, 92, 115, 138}) expected.push_back({x, y});
   }
-  // Pic_1: 117 high, so the copy at 138 lies wholly below it; the second column lies right of
+  // MusicPanel: 117 high, so the copy at 138 lies wholly below it; the second column lies right of
   // the panel and is clipped away.
   EXPECT_EQ(TilePositions(strip, {425, 117}), expected);
   EXPECT_EQ(TilePositions(strip, {205, 49}),
@@ -64,7 +64,7 @@ TEST_F(PaintingTest, TheGradientFillsPicCInsideItsSunkenBorder) {
   Open();
   for (const int row : {0, 50, 140, 280}) {
     for (const int x : {2, 5, 450}) {
-      EXPECT_EQ(Shown(x, kPicCBorder + row), PixelOf(GradientRowColour(row, 281)))
+      EXPECT_EQ(Shown(x, kClientPanelBorder + row), PixelOf(GradientRowColour(row, 281)))
           << x << "," << row;
     }
   }
@@ -77,7 +77,7 @@ TEST_F(PaintingTest, TheGradientFillsPicCInsideItsSunkenBorder) {
 }
 
 TEST_F(PaintingTest, ThePanelsAreCoveredWithTheStrip) {
-  Vostrel_P& dialog = Open();
+  SettingsDialog& dialog = Open();
   const forms::Picture strip = forms::LoadAssetPicture("dialog/brushed-strip.png");
   ASSERT_TRUE(strip);
   ASSERT_EQ(strip->Width(), 1030);
@@ -88,9 +88,10 @@ TEST_F(PaintingTest, ThePanelsAreCoveredWithTheStrip) {
   };
   // Places no control covers, in every row of copies.
   for (const Spot& spot :
-       {Spot{&dialog.Pic_1, 300, 2}, Spot{&dialog.Pic_1, 300, 30}, Spot{&dialog.Pic_1, 5, 100},
-        Spot{&dialog.Pic_1, 424, 116}, Spot{&dialog.Pic_2, 3, 99}, Spot{&dialog.Pic_2, 200, 40},
-        Spot{&dialog.Pic_3, 190, 48}, Spot{&dialog.Pic_3, 3, 3}}) {
+       {Spot{&dialog.MusicPanel, 300, 2}, Spot{&dialog.MusicPanel, 300, 30},
+        Spot{&dialog.MusicPanel, 5, 100}, Spot{&dialog.MusicPanel, 424, 116},
+        Spot{&dialog.BackgroundPanel, 3, 99}, Spot{&dialog.BackgroundPanel, 200, 40},
+        Spot{&dialog.IntervalPanel, 190, 48}, Spot{&dialog.IntervalPanel, 3, 3}}) {
     const PixelRect area = spot.panel->AreaInForm();
     EXPECT_EQ(Shown(area.x + spot.x, area.y + spot.y), strip->At(spot.x, spot.y % 23))
         << spot.panel->Name() << " " << spot.x << "," << spot.y;

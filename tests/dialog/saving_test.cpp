@@ -1,5 +1,5 @@
 // 設定 writes the six keys from their sources; ｷｬﾝｾﾙ and the close box write nothing.
-#include "dialog/saving.h"
+#include "dialog/settings_dialog_saving.h"
 #include "dialog_fixture.h"
 #include "platform/codepage.h"
 
@@ -9,8 +9,8 @@ namespace {
 constexpr int kDelete = 0x2E;
 
 TEST_F(DialogTest, SavingTheDefaultsCreatesExactlyTheSixKeys) {
-  Vostrel_P& dialog = Open();
-  Click(*dialog.Cmd_Set);
+  SettingsDialog& dialog = Open();
+  Click(*dialog.SaveButton);
   EXPECT_FALSE(dialog.Loaded());
   EXPECT_EQ(SavedBytes(), SettingsBytes(" 0", " 0", " 75", " 0", " 0", ""));
   EXPECT_EQ(SavedBytes(),
@@ -37,13 +37,13 @@ class RepeatTexts : public DialogTest, public ::testing::WithParamInterface<Repe
 // The file holds track 7; a number that does not fit 16 bits keeps it.
 TEST_P(RepeatTexts, TheRepeatBoxsTextIsSavedAsATrackNumber) {
   WriteSettings(SettingsBytes(" 0", " 0", " 75", " 1", " 7", ""));
-  Vostrel_P& dialog = Open();
-  ASSERT_EQ(dialog.BGM_Repeat.Text(), "7");
-  ASSERT_EQ(dialog.BGM_Repeat.SelLength(), 1u);  // the focus selected it: typing replaces it
+  SettingsDialog& dialog = Open();
+  ASSERT_EQ(dialog.RepeatTrackBox.Text(), "7");
+  ASSERT_EQ(dialog.RepeatTrackBox.SelLength(), 1u);  // the focus selected it: typing replaces it
   Window().Press(kDelete);
   Window().Type(GetParam().typed);
-  ASSERT_EQ(dialog.BGM_Repeat.Text(), GetParam().typed);
-  Click(*dialog.Cmd_Set);
+  ASSERT_EQ(dialog.RepeatTrackBox.Text(), GetParam().typed);
+  Click(*dialog.SaveButton);
   EXPECT_EQ(SavedBytes(), SettingsBytes(" 0", " 0", " 75", " 1", GetParam().saved, ""));
 }
 
@@ -68,8 +68,8 @@ TEST(RepeatFromText, RoundsHalvesToEvenAndKeepsTheLoadedValuePast16Bits) {
 // The colour comes from the swatch and the interval from the bar, not from the settings.
 TEST_F(DialogTest, ValuesTheControlsRefusedAreSavedAsTheControlsShowThem) {
   WriteSettings(SettingsBytes("2", "16777216", "40", "7", "0", ""));
-  Vostrel_P& dialog = Open();
-  Click(*dialog.Cmd_Set);
+  SettingsDialog& dialog = Open();
+  Click(*dialog.SaveButton);
   EXPECT_EQ(SavedBytes(), SettingsBytes(" 2", "-2147483643", " 50", " 7", " 0", ""));
 }
 
@@ -77,15 +77,15 @@ TEST_F(DialogTest, EveryChangeIsSavedFromItsSource) {
   const std::string music = (folder / "march.wav").string();
   os.colourAnswers.push_back(0x0080FF);  // red 0, green 128, blue 255
   os.fileAnswers.push_back(music);
-  Vostrel_P& dialog = Open();
-  Press(dialog.lbl_Back(1), MouseButton::Right);
+  SettingsDialog& dialog = Open();
+  Press(dialog.BackgroundOptionLabels(1), MouseButton::Right);
   Release();
-  Press(dialog.Img_BGM(2), MouseButton::Left);
+  Press(dialog.MusicOptionMarks(2), MouseButton::Left);
   Release();
-  Click(*dialog.Cmd_Color);
-  Click(*dialog.Cmd_BGM);
-  runtime->Dispatch([&] { dialog.VS_Kankaku.SetValue(120); });
-  Click(*dialog.Cmd_Set);
+  Click(*dialog.ColourButton);
+  Click(*dialog.MusicFileButton);
+  runtime->Dispatch([&] { dialog.IntervalBar.SetValue(120); });
+  Click(*dialog.SaveButton);
   EXPECT_EQ(SavedBytes(),
             SettingsBytes(" 1", " 16744448", " 120", " 2", " 0", *platform::Utf8ToCp932(music)));
 }
@@ -96,7 +96,7 @@ class LeavingWithoutSaving : public DialogTest, public ::testing::WithParamInter
  protected:
   void Leave() {
     if (GetParam() == Leaving::Cancel) {
-      Click(*Dialog().Cmd_Can);
+      Click(*Dialog().CancelButton);
     } else {
       Window().RequestClose();
     }
@@ -104,15 +104,15 @@ class LeavingWithoutSaving : public DialogTest, public ::testing::WithParamInter
   }
   // Changes every setting the dialog can change.
   void ChangeEverything() {
-    Vostrel_P& dialog = Dialog();
-    Press(dialog.Img_Back(1), MouseButton::Left);
+    SettingsDialog& dialog = Dialog();
+    Press(dialog.BackgroundOptionMarks(1), MouseButton::Left);
     Release();
-    Press(dialog.lbl_BGM(1), MouseButton::Left);
+    Press(dialog.MusicOptionLabels(1), MouseButton::Left);
     Release();
     Window().Type("5");
-    Click(*dialog.Cmd_Color);
-    Click(*dialog.Cmd_BGM);
-    runtime->Dispatch([&] { dialog.VS_Kankaku.SetValue(99); });
+    Click(*dialog.ColourButton);
+    Click(*dialog.MusicFileButton);
+    runtime->Dispatch([&] { dialog.IntervalBar.SetValue(99); });
   }
 };
 

@@ -23,31 +23,31 @@ class SelectorClicks : public DialogTest, public ::testing::WithParamInterface<S
     if (GetParam().target == Target::Mark) return marks(index);
     return labels(index);
   }
-  bool Selected(const forms::Image& mark) { return mark.GetPicture() == Dialog().Img_Opt[1]; }
+  bool Selected(const forms::Image& mark) { return mark.GetPicture() == Dialog().OptionMarks[1]; }
 };
 
 TEST_P(SelectorClicks, APressSelectsTheBackground) {
-  Vostrel_P& dialog = Open();
-  Press(Pick(dialog.Img_Back, dialog.lbl_Back, 1), GetParam().button);
+  SettingsDialog& dialog = Open();
+  Press(Pick(dialog.BackgroundOptionMarks, dialog.BackgroundOptionLabels, 1), GetParam().button);
   EXPECT_EQ(dialog.Settings().BackKind, 1);
-  EXPECT_TRUE(Selected(dialog.Img_Back(1)));
-  EXPECT_FALSE(Selected(dialog.Img_Back(0)));
+  EXPECT_TRUE(Selected(dialog.BackgroundOptionMarks(1)));
+  EXPECT_FALSE(Selected(dialog.BackgroundOptionMarks(0)));
   // Selecting touches nothing else: no chooser opens.
   EXPECT_TRUE(os.calls.Of<call::ChooseColour>().empty());
   Release();
-  Press(Pick(dialog.Img_Back, dialog.lbl_Back, 0), GetParam().button);
+  Press(Pick(dialog.BackgroundOptionMarks, dialog.BackgroundOptionLabels, 0), GetParam().button);
   EXPECT_EQ(dialog.Settings().BackKind, 0);
-  EXPECT_TRUE(Selected(dialog.Img_Back(0)));
-  EXPECT_FALSE(Selected(dialog.Img_Back(1)));
+  EXPECT_TRUE(Selected(dialog.BackgroundOptionMarks(0)));
+  EXPECT_FALSE(Selected(dialog.BackgroundOptionMarks(1)));
 }
 
 // The values follow the indexes, not the order on the screen (音楽CD stands on top).
 TEST_P(SelectorClicks, APressSelectsTheMusicByIndex) {
-  Vostrel_P& dialog = Open();
+  SettingsDialog& dialog = Open();
   for (const int index : {1, 2, 0, 0}) {
-    Press(Pick(dialog.Img_BGM, dialog.lbl_BGM, index), GetParam().button);
+    Press(Pick(dialog.MusicOptionMarks, dialog.MusicOptionLabels, index), GetParam().button);
     EXPECT_EQ(dialog.Settings().BgmKind, index);
-    for (const auto& [each, mark] : dialog.Img_BGM.Elements()) {
+    for (const auto& [each, mark] : dialog.MusicOptionMarks.Elements()) {
       EXPECT_EQ(Selected(*mark), each == index) << index << " " << each;
     }
     Release();
@@ -65,37 +65,37 @@ INSTANTIATE_TEST_SUITE_P(EveryButton, SelectorClicks,
 
 TEST_F(DialogTest, APickAfterBlankMarksShowsBothAgain) {
   WriteSettings(SettingsBytes("2", "0", "75", "7", "0", ""));
-  Vostrel_P& dialog = Open();
-  Press(dialog.lbl_Back(0), MouseButton::Left);
-  EXPECT_EQ(dialog.Img_Back(0).GetPicture(), dialog.Img_Opt[1]);
-  EXPECT_EQ(dialog.Img_Back(1).GetPicture(), dialog.Img_Opt[0]);
+  SettingsDialog& dialog = Open();
+  Press(dialog.BackgroundOptionLabels(0), MouseButton::Left);
+  EXPECT_EQ(dialog.BackgroundOptionMarks(0).GetPicture(), dialog.OptionMarks[1]);
+  EXPECT_EQ(dialog.BackgroundOptionMarks(1).GetPicture(), dialog.OptionMarks[0]);
 }
 
 TEST_F(DialogTest, TheIntervalNumberFollowsEveryStepOfTheBar) {
-  Vostrel_P& dialog = Open();
-  const PixelRect bar = dialog.VS_Kankaku.AreaInForm();
-  const PixelRect up = dialog.VS_Kankaku.UpArrow();
-  const PixelRect down = dialog.VS_Kankaku.DownArrow();
+  SettingsDialog& dialog = Open();
+  const PixelRect bar = dialog.IntervalBar.AreaInForm();
+  const PixelRect up = dialog.IntervalBar.UpArrow();
+  const PixelRect down = dialog.IntervalBar.DownArrow();
   const auto press = [&](const PixelRect& arrow) {
     const int x = bar.x + arrow.x + arrow.width / 2, y = bar.y + arrow.y + arrow.height / 2;
     Window().MouseDown(MouseButton::Left, 0, x, y);
     Window().MouseUp(MouseButton::Left, 0, x, y);
   };
   press(up);
-  EXPECT_EQ(dialog.VS_Kankaku.Value(), 76);
-  EXPECT_EQ(dialog.lbl_Kankaku.Caption(), "76");
+  EXPECT_EQ(dialog.IntervalBar.Value(), 76);
+  EXPECT_EQ(dialog.IntervalValue.Caption(), "76");
   press(down);
   press(down);
-  EXPECT_EQ(dialog.VS_Kankaku.Value(), 74);
-  EXPECT_EQ(dialog.lbl_Kankaku.Caption(), "74");
+  EXPECT_EQ(dialog.IntervalBar.Value(), 74);
+  EXPECT_EQ(dialog.IntervalValue.Caption(), "74");
   // The ends hold.
-  runtime->Dispatch([&] { dialog.VS_Kankaku.SetValue(150); });
-  EXPECT_EQ(dialog.lbl_Kankaku.Caption(), "150");
+  runtime->Dispatch([&] { dialog.IntervalBar.SetValue(150); });
+  EXPECT_EQ(dialog.IntervalValue.Caption(), "150");
   press(up);
-  EXPECT_EQ(dialog.VS_Kankaku.Value(), 150);
-  runtime->Dispatch([&] { dialog.VS_Kankaku.SetValue(50); });
+  EXPECT_EQ(dialog.IntervalBar.Value(), 150);
+  runtime->Dispatch([&] { dialog.IntervalBar.SetValue(50); });
   press(down);
-  EXPECT_EQ(dialog.lbl_Kankaku.Caption(), "50");
+  EXPECT_EQ(dialog.IntervalValue.Caption(), "50");
 }
 
 }  // namespace

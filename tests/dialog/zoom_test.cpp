@@ -12,13 +12,13 @@ class ZoomTest : public DialogTest {
  public:
   std::vector<call::AnimateZoom> Zooms() const { return os.calls.Of<call::AnimateZoom>(); }
   void CloseBy(Closing how) {
-    Vostrel_P& dialog = Dialog();
+    SettingsDialog& dialog = Dialog();
     switch (how) {
       case Closing::Save:
-        Click(*dialog.Cmd_Set);
+        Click(*dialog.SaveButton);
         break;
       case Closing::Cancel:
-        Click(*dialog.Cmd_Can);
+        Click(*dialog.CancelButton);
         break;
       case Closing::CloseBox:
         os.MovePointer({5, 5});
@@ -33,14 +33,14 @@ TEST_F(ZoomTest, OpensFromThePointerToTheWindow) {
   const auto zooms = Zooms();
   ASSERT_EQ(zooms.size(), 1u);
   EXPECT_EQ(zooms[0], (call::AnimateZoom{{900, 700, 0, 0}, kDialogRect}));
-  EXPECT_EQ(module->ZoomOriginX, 900);
-  EXPECT_EQ(module->ZoomOriginY, 700);
+  EXPECT_EQ(startUp->Zoom.OriginX, 900);
+  EXPECT_EQ(startUp->Zoom.OriginY, 700);
 }
 
 class ZoomOnClosing : public ZoomTest, public ::testing::WithParamInterface<Closing> {};
 
 TEST_P(ZoomOnClosing, EndsAtThePointSavedAtOpeningWhereverThePointerIsNow) {
-  Vostrel_P& dialog = Open();
+  SettingsDialog& dialog = Open();
   CloseBy(GetParam());
   EXPECT_FALSE(dialog.Loaded());
   ASSERT_NE(os.PointerPosition(), std::optional<PixelPoint>(kPointerAtOpening));

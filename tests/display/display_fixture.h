@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "display/vostrel_s.h"
+#include "display/march_screen.h"
 #include "forms/runtime.h"
 #include "platform/headless/headless_platform.h"
 
@@ -35,11 +35,11 @@ class DisplayTest : public ::testing::Test {
   }
 
   // Loads a fresh display form with the time of day that seeds its random source.
-  Vostrel_S& Load(double timeOfDay = 1000.0) {
+  MarchScreen& Load(double timeOfDay = 1000.0) {
     os.SetTimeOfDay(timeOfDay);
     form.reset();  // the old form goes before the runtime it lives in
     runtime = std::make_unique<forms::Runtime>(os);
-    form = std::make_unique<Vostrel_S>(*runtime, settings, cursorCount);
+    form = std::make_unique<MarchScreen>(*runtime, settings, cursorCount);
     runtime->Dispatch([&] { form->Load(); });
     return *form;
   }
@@ -55,7 +55,7 @@ class DisplayTest : public ::testing::Test {
   settings::Settings settings;
   std::int32_t cursorCount = 0;
   std::unique_ptr<forms::Runtime> runtime;
-  std::unique_ptr<Vostrel_S> form;
+  std::unique_ptr<MarchScreen> form;
 };
 
 }  // namespace kel::display

@@ -19,7 +19,7 @@ class DrawingTest : public DisplayTest {
     const int back = direction == kRightward ? -8 : direction == kLeftward ? 8 : 0;
     const int up = direction == kDownward ? -8 : direction == kUpward ? 8 : 0;
     Place(0, static_cast<std::int16_t>(x + back), static_cast<std::int16_t>(y + up), direction);
-    form->Timer3_Timer();
+    form->OnMarchTick();
     const bool upright = direction <= kLeftward;
     forms::Surface area(upright ? 151 : 200, upright ? 200 : 151);
     BitBlt(area, 0, 0, area.Width(), area.Height(), form->Display.Image(), x, y,
@@ -65,7 +65,7 @@ TEST_F(DrawingTest, AnUpwardSkeletonIsTheHalfTurnOfADownwardOne) {
 
 TEST_F(DrawingTest, EachStepRestoresWhereTheSkeletonsWere) {
   DrawLeader(kRightward, 300, 200, 3);
-  form->Timer3_Timer();  // moved 8 pixels on; the old place is background again where uncovered
+  form->OnMarchTick();  // moved 8 pixels on; the old place is background again where uncovered
   const platform::Pixel background = runtime->ColourOf(settings.BackColor);
   for (int y = 200; y < 400; ++y)
     for (int x = 300; x < 308; ++x) ASSERT_EQ(form->Display.Image().At(x, y), background);

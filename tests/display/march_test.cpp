@@ -32,7 +32,7 @@ TEST_F(MarchTest, EdgeIsTestedOnThePositionJustReached) {
     ColumnInTheMiddle(c.direction);
     const bool horizontal = c.direction <= kLeftward;
     Place(3, horizontal ? c.start : 400, horizontal ? 300 : c.start, c.direction);
-    form->Timer3_Timer();
+    form->OnMarchTick();
     const Marcher& last = form->Marchers[3];
     const Marcher& ahead = form->Marchers[2];
     const std::int16_t along = horizontal ? last.X : last.Y;
@@ -49,7 +49,7 @@ TEST_F(MarchTest, ARestartedLeaderEntersFromTheEdgeItsDirectionNames) {
   for (double seed = 0; seed < 200 && seen.size() < 4; ++seed) {
     Load(seed);
     Place(0, 1000, 300, kRightward);  // leaves the screen at this step
-    form->Timer3_Timer();
+    form->OnMarchTick();
     const Marcher& leader = form->Marchers[0];
     seen.insert(leader.Direction);
     switch (leader.Direction) {
@@ -93,7 +93,7 @@ TEST_F(MarchTest, AFollowerJoinsTheLeadersNewMarchBehindTheOneBeforeIt) {
     Place(1, 1000, 500, kRightward);
     Place(2, -1000, 500, kRightward);
     Place(3, -1000, 500, kRightward);
-    form->Timer3_Timer();
+    form->OnMarchTick();
     const Marcher& follower = form->Marchers[1];
     EXPECT_EQ(follower.Direction, c.leaderDirection);
     EXPECT_EQ(follower.X, c.expectedX) << "leader direction " << c.leaderDirection;
@@ -105,7 +105,7 @@ TEST_F(MarchTest, WithIntervalZeroRestartedFollowersLandOnTheMarcherBeforeThem) 
   settings.MarchInterval = 0;
   Place(0, 300, 200, kDownward);
   for (int i = 1; i < 4; ++i) Place(i, 1000, 500, kRightward);
-  form->Timer3_Timer();
+  form->OnMarchTick();
   for (int i = 1; i < 4; ++i) {
     EXPECT_EQ(form->Marchers[i].X, 300);
     EXPECT_EQ(form->Marchers[i].Y, 208);
@@ -119,7 +119,7 @@ TEST_F(MarchTest, AnOverflowSkipsOnlyItsStatement) {
   Place(1, 1000, 500, kRightward);
   Place(2, 400, 300, kLeftward);
   Place(3, 32765, 300, kRightward);  // its move overflows; it stays, then restarts
-  form->Timer3_Timer();
+  form->OnMarchTick();
   EXPECT_EQ(form->Marchers[0].Y, -32752);
   EXPECT_EQ(form->Marchers[1].Direction, kDownward);
   EXPECT_EQ(form->Marchers[1].X, 1008);
@@ -135,7 +135,7 @@ TEST_F(MarchTest, ARestartedFollowerIsDrawnAsItsOldDirectionDrawsInTheStepItTurn
   Place(1, 1000, 500, kRightward);  // leaves the right edge, restarts at (400, 233)
   Place(2, -1000, 0, kRightward);
   Place(3, -1000, 0, kRightward);
-  form->Timer3_Timer();
+  form->OnMarchTick();
   ASSERT_EQ(form->Marchers[1].Direction, kDownward);
   ASSERT_EQ(form->Marchers[1].X, 400);
   ASSERT_EQ(form->Marchers[1].Y, 233);
@@ -152,7 +152,7 @@ TEST_F(MarchTest, ElementsRunOneToTwentyFiveAndAgainNeverZero) {
   Place(0, 100, 100, kRightward);
   std::vector<int> drawn;
   for (int step = 0; step < 30; ++step) {
-    form->Timer3_Timer();
+    form->OnMarchTick();
     const Marcher& leader = form->Marchers[0];
     drawn.push_back(static_cast<int>(form->Display.Image().At(leader.X + 5, leader.Y + 5)));
   }

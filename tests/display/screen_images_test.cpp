@@ -14,25 +14,25 @@ class ScreenImagesTest : public DisplayTest {
 TEST_F(ScreenImagesTest, TheMarchDrawsInTheWindowsBufferOverTheDesktopCopyItself) {
   settings.BackKind = 0;
   os.SetDesktop(platform::headless::NeutralDesktop({320, 240}));
-  Vostrel_S& display = Load();
+  MarchScreen& display = Load();
   // One image on screen: the display's, the form's picture and the window's buffer are one.
   EXPECT_TRUE(display.Display.Image().SharesPixelsWith(display.Picture()));
   EXPECT_TRUE(display.Picture().Pinned());
   // One image behind it: the capture is the display's picture, not a copy of it.
   ASSERT_TRUE(display.Display.GetPicture());
-  EXPECT_TRUE(display.Display.GetPicture()->SharesPixelsWith(display.Pic_Caputure.Image()));
-  EXPECT_FALSE(display.Pic_Caputure.Image().SharesPixelsWith(display.Picture()));
+  EXPECT_TRUE(display.Display.GetPicture()->SharesPixelsWith(display.DesktopCopy.Image()));
+  EXPECT_FALSE(display.DesktopCopy.Image().SharesPixelsWith(display.Picture()));
 }
 
 TEST_F(ScreenImagesTest, TheDesktopReadIntoTheWindowsBufferStaysTheBackgroundAsTheMarchDraws) {
   settings.BackKind = 0;
   const platform::PixelBuffer desktop = platform::headless::NeutralDesktop({320, 240});
   os.SetDesktop(desktop);
-  Vostrel_S& display = Load();
-  for (int step = 0; step < 20; ++step) os.Advance(*runtime, display.Timer3.Interval());
+  MarchScreen& display = Load();
+  for (int step = 0; step < 20; ++step) os.Advance(*runtime, display.MarchTimer.Interval());
   // The march has drawn on the screen, and neither the capture nor the picture shows it.
   EXPECT_NE(display.Display.Image().Pixels(), desktop.pixels);
-  EXPECT_EQ(display.Pic_Caputure.Image().Pixels(), desktop.pixels);
+  EXPECT_EQ(display.DesktopCopy.Image().Pixels(), desktop.pixels);
   ASSERT_TRUE(display.Display.GetPicture());
   EXPECT_EQ(display.Display.GetPicture()->Pixels(), desktop.pixels);
 }
@@ -41,13 +41,13 @@ TEST_F(ScreenImagesTest, EachStepIsOnePresentStraightFromTheBuffer) {
   for (const std::int16_t backKind : {0, 1}) {
     SCOPED_TRACE(backKind);
     settings.BackKind = backKind;
-    Vostrel_S& display = Load();
+    MarchScreen& display = Load();
     const auto* window = os.WindowTitled("Form1");
     const int copies = window->CopiedPresentCount();
     int stepsShown = 0;
     for (int step = 0; step < 40; ++step) {
       const int presents = window->PresentCount();
-      os.Advance(*runtime, display.Timer3.Interval());
+      os.Advance(*runtime, display.MarchTimer.Interval());
       // A step that changed nothing on the screen needs no present.
       ASSERT_LE(window->PresentCount() - presents, 1) << "step " << step;
       stepsShown += window->PresentCount() - presents;
@@ -64,7 +64,7 @@ TEST_F(ScreenImagesTest, AResizedHostGivesTheMarchNewBuffersAndTheWholeNewArea) 
   os.SetScreenSize({200, 150});
   runtime = std::make_unique<forms::Runtime>(os);
   runtime->HostDisplayIn(host);
-  form = std::make_unique<Vostrel_S>(*runtime, settings, cursorCount);
+  form = std::make_unique<MarchScreen>(*runtime, settings, cursorCount);
   runtime->Dispatch([&] { form->Load(); });
   auto* window = os.WindowTitled("Form1");
   ASSERT_NE(window, nullptr);
@@ -72,7 +72,7 @@ TEST_F(ScreenImagesTest, AResizedHostGivesTheMarchNewBuffersAndTheWholeNewArea) 
   const platform::Pixel* before = form->Picture().View().pixels;
 
   window->Resize({300, 200});
-  os.Advance(*runtime, form->Timer3.Interval());
+  os.Advance(*runtime, form->MarchTimer.Interval());
   EXPECT_NE(form->Picture().View().pixels, before);
   EXPECT_EQ(form->Display.Width(), 300);
   EXPECT_TRUE(form->Display.Image().SharesPixelsWith(form->Picture()));
@@ -81,7 +81,7 @@ TEST_F(ScreenImagesTest, AResizedHostGivesTheMarchNewBuffersAndTheWholeNewArea) 
   ASSERT_EQ(window->Shown().height, 200);
   EXPECT_EQ(window->Shown().pixels[199 * 300 + 299], 0x00FF00u);
   const int copies = window->CopiedPresentCount();
-  os.Advance(*runtime, form->Timer3.Interval());
+  os.Advance(*runtime, form->MarchTimer.Interval());
   EXPECT_EQ(window->CopiedPresentCount(), copies);
 }
 

@@ -8,7 +8,7 @@ namespace {
 TEST_F(DisplayTest, TheColumnStartsJustOffTheLeftOrRightEdgeOnOneRow) {
   std::set<int> directions;
   for (double seed = 0; seed < 40 && directions.size() < 2; ++seed) {
-    Vostrel_S& display = Load(seed);
+    MarchScreen& display = Load(seed);
     ASSERT_EQ(display.LastMarcher, 3);
     ASSERT_EQ(display.Marchers.size(), 4u);
     const std::int16_t direction = display.Marchers[0].Direction;
@@ -35,7 +35,7 @@ TEST_F(DisplayTest, LoadCoversTheScreenShowsTopmostAndStartsOnlyTheMarch) {
   platform::PixelBuffer desktop{1024, 768, std::vector<platform::Pixel>(1024 * 768, 0x336699)};
   desktop.pixels[5 * 1024 + 7] = 0xFFFFFF;
   os.SetDesktop(desktop);
-  Vostrel_S& display = Load();
+  MarchScreen& display = Load();
   EXPECT_EQ(display.WidthTwips(), 1024 * 15);
   EXPECT_EQ(display.Display.Width(), 1024);
   EXPECT_EQ(display.Display.Height(), 768);
@@ -55,19 +55,19 @@ TEST_F(DisplayTest, LoadCoversTheScreenShowsTopmostAndStartsOnlyTheMarch) {
   EXPECT_EQ(window->Shown().pixels[5 * 1024 + 7], 0xFFFFFFu);
   EXPECT_EQ(window->Shown().pixels[0], 0x336699u);
 
-  EXPECT_TRUE(display.Timer3.Enabled());
-  EXPECT_FALSE(display.Timer1.Enabled());
-  EXPECT_FALSE(display.Timer2.Enabled());
-  EXPECT_EQ(display.Timer3.Interval(), 100);
-  EXPECT_EQ(display.Timer2.Interval(), 200);
-  EXPECT_EQ(display.Timer1.Interval(), 1000);
+  EXPECT_TRUE(display.MarchTimer.Enabled());
+  EXPECT_FALSE(display.Mp3PollTimer.Enabled());
+  EXPECT_FALSE(display.DiscPollTimer.Enabled());
+  EXPECT_EQ(display.MarchTimer.Interval(), 100);
+  EXPECT_EQ(display.DiscPollTimer.Interval(), 200);
+  EXPECT_EQ(display.Mp3PollTimer.Interval(), 1000);
 }
 
 TEST_F(DisplayTest, AColourBackgroundIsTheColourWithRedInTheLowByte) {
   settings.BackKind = 5;  // any value but 0 means a colour
   settings.BackColor = 0x0000FF;
-  Vostrel_S& display = Load();
-  display.Timer3_Timer();
+  MarchScreen& display = Load();
+  display.OnMarchTick();
   EXPECT_EQ(os.WindowTitled("Form1")->Shown().pixels[0], 0xFF0000u);
   EXPECT_TRUE(os.calls.Of<platform::headless::call::CopyDesktop>().empty());
 }
@@ -75,14 +75,14 @@ TEST_F(DisplayTest, AColourBackgroundIsTheColourWithRedInTheLowByte) {
 TEST_F(DisplayTest, ASystemColourBackgroundIsTheSystemsColour) {
   settings.BackKind = 1;
   settings.BackColor = -2147483643;  // the window background
-  Load().Timer3_Timer();
+  Load().OnMarchTick();
   EXPECT_EQ(os.WindowTitled("Form1")->Shown().pixels[0], 0xFFFFFFu);
   EXPECT_TRUE(os.calls.Made(platform::headless::call::SystemColour{5}));
 }
 
 TEST_F(DisplayTest, MarchIntervalZeroPutsTheWholeColumnOnOneSpot) {
   settings.MarchInterval = 0;
-  Vostrel_S& display = Load();
+  MarchScreen& display = Load();
   for (const Marcher& m : display.Marchers) {
     EXPECT_EQ(m.X, display.Marchers[0].X);
     EXPECT_EQ(m.Y, display.Marchers[0].Y);

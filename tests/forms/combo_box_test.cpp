@@ -13,7 +13,7 @@ constexpr int kShift = platform::shift_mask::kShift, kAlt = platform::shift_mask
 // The dialog's track box: 41 x 20 at (120, 32), first in tab order.
 class ComboBoxTest : public FormsTest {
  protected:
-  ComboBoxTest() : combo(&form.Pic_C, "BGM_Repeat") {
+  ComboBoxTest() : combo(&form.ClientPanel, "BGM_Repeat") {
     combo.Move(120, 32, 41, 20);
     combo.Change = [this] { ++changes; };
     combo.Click = [this] { ++clicks; };

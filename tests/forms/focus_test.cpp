@@ -12,7 +12,11 @@ constexpr int kShift = platform::shift_mask::kShift, kCtrl = platform::shift_mas
 // Four buttons in a row on the panel, 30 x 20 each, their tab order not their order of making.
 class FocusTest : public FormsTest {
  protected:
-  FocusTest() : a(&form.Pic_C, "A"), b(&form.Pic_C, "B"), c(&form.Pic_C, "C"), d(&form.Pic_C, "D") {
+  FocusTest()
+      : a(&form.ClientPanel, "A"),
+        b(&form.ClientPanel, "B"),
+        c(&form.ClientPanel, "C"),
+        d(&form.ClientPanel, "D") {
     int x = 10;
     for (UserControl* button : {&a, &b, &c, &d}) {
       button->Move(x, 10, 30, 20);

@@ -1,5 +1,5 @@
 // Forms: modal show, unload, the close box, resize, exposure, and the window going away.
-#include "forms/failure.h"
+#include "basic/failure.h"
 #include "forms/label.h"
 #include "forms_fixture.h"
 
@@ -73,7 +73,7 @@ TEST_F(FormsTest, ResizeArrivesOnTheFirstSizingAndEveryChange) {
 }
 
 TEST_F(FormsTest, AnExposedPartIsShownAgainFromTheKeptPicture) {
-  Label label(&form.Pic_C, "lbl");
+  Label label(&form.ClientPanel, "lbl");
   label.Move(10, 10, 30, 13);
   label.SetBackColor(0x0000FF);
   HeadlessWindow& window = Open();

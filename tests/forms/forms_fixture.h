@@ -26,24 +26,24 @@ inline constexpr int kLine = 13, kHalf = 6, kFull = 13, kInkTop = 2, kBaseline =
 class TestForm : public Form {
  public:
   explicit TestForm(Runtime& runtime, std::string caption = "Test")
-      : Form(runtime, "TestForm", std::move(caption)), Pic_C(this, "Pic_C") {
+      : Form(runtime, "TestForm", std::move(caption)), ClientPanel(this, "Pic_C") {
     Font.points = 9.75;  // the dialog's text size
   }
 
-  void Form_Load() override {
+  void OnLoad() override {
     MoveTwips(150 * 15, 100 * 15, 200 * 15, 120 * 15);
-    Pic_C.Move(0, 0, 200, 120);
-    Pic_C.SetBackColor(kSilver);
-    Pic_C.Cls();
+    ClientPanel.Move(0, 0, 200, 120);
+    ClientPanel.SetBackColor(kSilver);
+    ClientPanel.Cls();
     if (onLoad) onLoad();
   }
-  void Form_Unload(std::int16_t& cancel) override {
+  void OnUnload(std::int16_t& cancel) override {
     events.push_back("Form_Unload");
     if (onUnload) onUnload(cancel);
   }
-  void Form_Resize() override { events.push_back("Form_Resize"); }
+  void OnResize() override { events.push_back("Form_Resize"); }
 
-  PictureBox Pic_C;
+  PictureBox ClientPanel;
   std::function<void()> onLoad;
   std::function<void(std::int16_t&)> onUnload;
   std::vector<std::string> events;

@@ -1,6 +1,6 @@
 #include "forms/label.h"
 
-#include "forms/failure.h"
+#include "basic/failure.h"
 #include "forms_fixture.h"
 
 namespace kel::forms {
@@ -8,7 +8,7 @@ namespace {
 
 class LabelTest : public FormsTest {
  protected:
-  LabelTest() : label(&form.Pic_C, "lbl") { label.Move(10, 20, 101, 13); }
+  LabelTest() : label(&form.ClientPanel, "lbl") { label.Move(10, 20, 101, 13); }
   Label label;
 };
 
@@ -68,8 +68,8 @@ TEST_F(LabelTest, ATransparentLabelShowsThePanelsTextureAroundItsInk) {
   for (int y = 0; y < 120; ++y)
     for (int x = 0; x < 200; ++x) texture.Row(y)[x] = static_cast<Pixel>(y * 1000 + x);
   form.onLoad = [&] {
-    form.Pic_C.PaintPicture(MakePicture(texture), 0, 0);
-    form.Pic_C.Refresh();
+    form.ClientPanel.PaintPicture(MakePicture(texture), 0, 0);
+    form.ClientPanel.Refresh();
   };
   label.SetBackStyle(0);
   label.SetForeColor(0xFFFFFF);

@@ -1,6 +1,6 @@
 // Drawing on a panel: the gradient, PaintPicture in twips, lines, scale, background style, and
 // the rule for colour values.
-#include "forms/failure.h"
+#include "basic/failure.h"
 #include "forms/gradient.h"
 #include "forms/label.h"
 #include "forms/shape.h"
@@ -45,7 +45,7 @@ TEST_F(PanelTest, PaintPictureInTwipsCopiesTheSourceRectangleStretchedToTheDesti
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 4; ++x) source.Row(y)[x] = static_cast<Pixel>(0x100 * y + x + 1);
   const Picture picture = MakePicture(source);
-  PictureBox& panel = form.Pic_C;
+  PictureBox& panel = form.ClientPanel;
   Open();
   panel.SetScaleMode(kScaleTwips);
   EXPECT_EQ(panel.ScaleWidth(), 200 * 15);
@@ -65,12 +65,12 @@ TEST_F(PanelTest, PaintPictureInTwipsCopiesTheSourceRectangleStretchedToTheDesti
   panel.Refresh();
   EXPECT_EQ(At(53, 51), 0x104u);
   EXPECT_EQ(At(54, 51), 0xC0C0C0u);
-  EXPECT_THROW(panel.PaintPicture(nullptr, 0, 0), Failure);
-  EXPECT_THROW(panel.SetScaleMode(2), Failure);
+  EXPECT_THROW(panel.PaintPicture(nullptr, 0, 0), basic::Failure);
+  EXPECT_THROW(panel.SetScaleMode(2), basic::Failure);
 }
 
 TEST_F(PanelTest, LinesStopBeforeTheirEndAndClsTakesThemAway) {
-  PictureBox& panel = form.Pic_C;
+  PictureBox& panel = form.ClientPanel;
   Open();
   panel.Line(0, 5, 200, 5, 0x0000FF);
   panel.Line(3, 10, 3, 12, 0x00FF00);
@@ -86,7 +86,7 @@ TEST_F(PanelTest, LinesStopBeforeTheirEndAndClsTakesThemAway) {
 }
 
 TEST_F(PanelTest, ATransparentPanelShowsWhatLiesBehindIt) {
-  PictureBox face(&form.Pic_C, "face");
+  PictureBox face(&form.ClientPanel, "face");
   face.Move(10, 10, 20, 20);
   face.SetBackColor(0xFF0000);
   face.Cls();
@@ -99,7 +99,7 @@ TEST_F(PanelTest, ATransparentPanelShowsWhatLiesBehindIt) {
   face.SetBackStyle(0);
   EXPECT_EQ(At(15, 15), 0xC0C0C0u);
   EXPECT_EQ(At(12, 12), 0x00FF00u);  // what is on it still shows
-  EXPECT_THROW(face.SetBackStyle(2), Failure);
+  EXPECT_THROW(face.SetBackStyle(2), basic::Failure);
 }
 
 // Colour values: red in the low byte; the top bit names a system colour, resolved through the
@@ -112,25 +112,25 @@ struct ColourCase {
 class ColourValues : public FormsTest, public ::testing::WithParamInterface<ColourCase> {};
 
 TEST_P(ColourValues, ResolveTheSameWayForEveryControl) {
-  Label label(&form.Pic_C, "swatch");
+  Label label(&form.ClientPanel, "swatch");
   label.Move(10, 10, 20, 20);
   label.SetBackColor(0x00FF00);
   Open();
   const ColourCase& c = GetParam();
   if (c.shown) {
     label.SetBackColor(c.value);
-    form.Pic_C.SetBackColor(c.value);
-    form.Pic_C.Cls();
-    form.Pic_C.Refresh();
+    form.ClientPanel.SetBackColor(c.value);
+    form.ClientPanel.Cls();
+    form.ClientPanel.Refresh();
     EXPECT_EQ(At(15, 15), *c.shown);
     EXPECT_EQ(At(100, 100), *c.shown);
   } else {
-    EXPECT_THROW(label.SetBackColor(c.value), Failure);
-    EXPECT_THROW(form.Pic_C.SetBackColor(c.value), Failure);
-    EXPECT_THROW(form.SetBackColor(c.value), Failure);
+    EXPECT_THROW(label.SetBackColor(c.value), basic::Failure);
+    EXPECT_THROW(form.ClientPanel.SetBackColor(c.value), basic::Failure);
+    EXPECT_THROW(form.SetBackColor(c.value), basic::Failure);
     EXPECT_EQ(label.BackColor(), 0x00FF00);
     EXPECT_EQ(At(15, 15), 0x00FF00u);
-    EXPECT_EQ(form.Pic_C.BackColor(), kSilver);
+    EXPECT_EQ(form.ClientPanel.BackColor(), kSilver);
   }
   EXPECT_EQ(runtime.NamesAColour(c.value), c.shown.has_value());
 }

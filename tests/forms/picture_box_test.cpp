@@ -14,7 +14,7 @@ using platform::headless::HeadlessPlatform;
 class Canvas : public Form {
  public:
   explicit Canvas(Runtime& runtime) : Form(runtime, "Canvas", "Canvas"), box(this, "Box") {}
-  void Form_Load() override {
+  void OnLoad() override {
     MoveTwips(0, 0, 100 * 15, 80 * 15);
     box.Move(10, 5, 80, 60);
   }
@@ -79,7 +79,7 @@ class WholeCanvas : public Form {
  public:
   explicit WholeCanvas(Runtime& runtime)
       : Form(runtime, "Whole", "Whole"), box(this, "Box"), inner(&box, "Inner") {}
-  void Form_Load() override {
+  void OnLoad() override {
     inner.SetVisible(false);
     MoveTwips(0, 0, 100 * 15, 80 * 15);
     box.Move(0, 0, 100, 80);

@@ -11,7 +11,9 @@ namespace {
 class PointerTest : public FormsTest {
  protected:
   PointerTest()
-      : button(&form.Pic_C, "Cmd"), caption(&button, "LblMsg"), label(&form.Pic_C, "lbl") {
+      : button(&form.ClientPanel, "Cmd"),
+        caption(&button, "LblMsg"),
+        label(&form.ClientPanel, "lbl") {
     button.Move(20, 30, 60, 25);
     caption.Move(0, 6, 60, 13);
     label.Move(100, 30, 50, 13);
@@ -38,15 +40,15 @@ TEST_F(PointerTest, TheWindowUnderThePointerNamesTheControlTheFormOrAnotherProgr
   const platform::NativeHandle other = os.AddForeignWindow("Editor", {600, 0, 200, 200});
   for (const Case& c : {Case{Screen(30, 35), "Cmd", button.hWnd()},
                         Case{Screen(30, 40), "LblMsg", button.hWnd()},  // the caption is part of it
-                        Case{Screen(110, 35), "lbl", form.Pic_C.hWnd()},
-                        Case{Screen(5, 5), "Pic_C", form.Pic_C.hWnd()},
+                        Case{Screen(110, 35), "lbl", form.ClientPanel.hWnd()},
+                        Case{Screen(5, 5), "Pic_C", form.ClientPanel.hWnd()},
                         Case{{650, 50}, "none", other}, Case{{900, 700}, "none", 0}}) {
     os.MovePointer(c.point);
     EXPECT_EQ(Under(), c.under) << c.point.x << "," << c.point.y;
     EXPECT_EQ(runtime.WindowFromPoint(c.point), c.window) << c.point.x << "," << c.point.y;
   }
   EXPECT_NE(button.hWnd(), form.hWnd());
-  EXPECT_NE(form.Pic_C.hWnd(), form.hWnd());
+  EXPECT_NE(form.ClientPanel.hWnd(), form.hWnd());
 }
 
 TEST_F(PointerTest, AnotherProgramsWindowOverOursHidesTheControlBelow) {

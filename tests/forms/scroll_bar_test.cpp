@@ -1,6 +1,6 @@
 #include "forms/scroll_bar.h"
 
-#include "forms/failure.h"
+#include "basic/failure.h"
 #include "forms_fixture.h"
 
 namespace kel::forms {
@@ -11,7 +11,7 @@ constexpr int kUp = 0x26, kDown = 0x28, kPageDown = 0x22, kHome = 0x24, kEnd = 0
 // A bar 17 x 100 at (20, 10): arrows 17 high, a track of 66 with a 17-pixel thumb.
 class ScrollBarTest : public FormsTest {
  public:
-  ScrollBarTest() : bar(&form.Pic_C, "VS") {
+  ScrollBarTest() : bar(&form.ClientPanel, "VS") {
     bar.Move(20, 10, 17, 100);
     bar.SetMin(50);
     bar.SetMax(150);
@@ -90,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
         Action{"a value out of range fails and keeps the value",
                70,
                [](ScrollBarTest& t) {
-                 EXPECT_THROW(t.bar.SetValue(151), Failure);
-                 EXPECT_THROW(t.bar.SetValue(49), Failure);
+                 EXPECT_THROW(t.bar.SetValue(151), basic::Failure);
+                 EXPECT_THROW(t.bar.SetValue(49), basic::Failure);
                  EXPECT_EQ(t.bar.Value(), 70);
                  t.bar.SetValue(70);
                  t.bar.SetValue(150);

@@ -61,18 +61,18 @@ class Knob : public UserControl {
   int resized = 0;
 
  protected:
-  void UserControl_ReadProperties(const PropertyBag& record) override {
+  void OnReadProperties(const PropertyBag& record) override {
     caption_ = std::get<std::string>(record.ReadProperty("Caption", std::string("Knob1")));
   }
-  void UserControl_WriteProperties(PropertyBag& record) override {
+  void OnWriteProperties(PropertyBag& record) override {
     record.WriteProperty("Caption", caption_, std::string("Knob1"));
   }
-  void UserControl_Resize() override { ++resized; }
+  void OnControlResize() override { ++resized; }
 };
 
 class UserControlTest : public FormsTest {
  protected:
-  UserControlTest() : knob(&form.Pic_C, "knob") { knob.Move(10, 10, 60, 25); }
+  UserControlTest() : knob(&form.ClientPanel, "knob") { knob.Move(10, 10, 60, 25); }
   Knob knob;
 };
 

@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "app/our_arguments.h"
-#include "app/vostrel_b.h"
+#include "app/start_up.h"
 #include "forms/runtime.h"
 #include "platform/headless/headless_platform.h"
 #include "tests/fuzz/fuzz_input.h"
@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   os.AddForeignWindow("host", {0, 0, 152, 112});
   try {
     forms::Runtime runtime(os);
-    app::Vostrel_B module(runtime);
-    app::StartProgram(module, text);
+    app::StartUp startUp(runtime);
+    app::StartProgram(startUp, text);
     os.Advance(runtime, 250);
   } catch (const std::exception&) {
     std::abort();  // nothing escapes the dispatch

@@ -1,4 +1,4 @@
-// The display's music: what Form_Load starts, what the timers poll and what EndRun stops.
+// The display's music: what OnLoad starts, what the timers poll and what EndRun stops.
 #include <stdexcept>
 
 #include "tests/display/display_fixture.h"
@@ -15,7 +15,7 @@ class DisplayMusicTest : public DisplayTest {
 
   // A fresh run with the pointer hidden, as the start-up code leaves it; the old form goes
   // before the runtime it lives in.
-  Vostrel_S& Start() {
+  MarchScreen& Start() {
     form.reset();
     runtime.reset();
     cursorCount = os.ShowCursor(false);
@@ -80,10 +80,10 @@ TEST_F(DisplayMusicTest, FormLoadPicksTheMusicByKindAndEnding) {
     SCOPED_TRACE(c.bgmFile);
     settings.BgmKind = c.bgmKind;
     settings.BgmFile = c.bgmFile;
-    Vostrel_S& run = Start();
+    MarchScreen& run = Start();
     EXPECT_EQ(TakeMediaCalls(), c.started);
-    EXPECT_EQ(run.Timer1.Enabled(), c.timer1);
-    EXPECT_EQ(run.Timer2.Enabled(), c.timer2);
+    EXPECT_EQ(run.Mp3PollTimer.Enabled(), c.timer1);
+    EXPECT_EQ(run.DiscPollTimer.Enabled(), c.timer2);
   }
 }
 
@@ -112,12 +112,12 @@ TEST_F(DisplayMusicTest, AFinishedMp3StartsAgainAtTheNextTickWhateverBgmRepeatSa
 TEST_F(DisplayMusicTest, WithoutADiscThePollStopsAndTheEndLeavesTheDeviceAlone) {
   settings.BgmKind = 1;
   os.FakeMedia().responder = nullptr;  // every command fails as an unknown device
-  Vostrel_S& run = Start();
+  MarchScreen& run = Start();
   TakeMediaCalls();
   os.Advance(*runtime, 200);
   EXPECT_EQ(TakeMediaCalls(), Strings{"mci status cdaudio current track"});
   EXPECT_EQ(run.Bgm().CdPollContinue, 0);
-  EXPECT_FALSE(run.Timer2.Enabled());
+  EXPECT_FALSE(run.DiscPollTimer.Enabled());
   os.Advance(*runtime, 2000);
   EXPECT_EQ(TakeMediaCalls(), Strings{});
   PressAKey();
@@ -142,13 +142,15 @@ TEST_F(DisplayMusicTest, EndRunStopsTheMusicBetweenThePointerAndTheSwitch) {
     settings.BgmKind = c.bgmKind;
     settings.BgmFile = c.bgmFile;
     Answer({{"status cdaudio mode", {0, "playing"}}, {"status cdaudio current track", {0, "1"}}});
-    Vostrel_S& run = Start();
+    MarchScreen& run = Start();
     os.Advance(*runtime, 1000);
     // The CD is closed only after its poll is off; the MP3 is closed while its poll still runs.
     std::vector<std::pair<std::string, bool>> timersAtClose;
     onCommand = [&](std::string_view command) {
-      if (command == "stop cdaudio") timersAtClose.emplace_back(command, run.Timer2.Enabled());
-      if (command == "close MP3Play") timersAtClose.emplace_back(command, run.Timer1.Enabled());
+      if (command == "stop cdaudio")
+        timersAtClose.emplace_back(command, run.DiscPollTimer.Enabled());
+      if (command == "close MP3Play")
+        timersAtClose.emplace_back(command, run.Mp3PollTimer.Enabled());
     };
     TakeMediaCalls();
     PressAKey();
@@ -161,8 +163,8 @@ TEST_F(DisplayMusicTest, EndRunStopsTheMusicBetweenThePointerAndTheSwitch) {
     } else if (c.stopped.size() == 2) {
       EXPECT_EQ(timersAtClose, (decltype(timersAtClose){{"close MP3Play", true}}));
     }
-    EXPECT_FALSE(run.Timer1.Enabled());
-    EXPECT_FALSE(run.Timer2.Enabled());
+    EXPECT_FALSE(run.Mp3PollTimer.Enabled());
+    EXPECT_FALSE(run.DiscPollTimer.Enabled());
     EXPECT_TRUE(runtime->Ended());
     onCommand = nullptr;
   }
@@ -172,7 +174,7 @@ TEST_F(DisplayMusicTest, AFailingStopIsSkippedAndTheRunStillEnds) {
   settings.BgmKind = 2;
   settings.BgmFile = "/m/a.mp3";
   Answer({});
-  Vostrel_S& run = Start();
+  MarchScreen& run = Start();
   onCommand = [](std::string_view command) {
     if (command == "stop MP3Play") throw std::runtime_error("device gone");
   };
@@ -181,7 +183,7 @@ TEST_F(DisplayMusicTest, AFailingStopIsSkippedAndTheRunStillEnds) {
   // The failure leaves Mp3Close; EndRun goes on with the statement after it.
   EXPECT_EQ(TakeMediaCalls(),
             (Strings{"ShowCursor(1) -> 0", "mci stop MP3Play", "ReArmScreenSaver"}));
-  EXPECT_FALSE(run.Timer1.Enabled());
+  EXPECT_FALSE(run.Mp3PollTimer.Enabled());
   EXPECT_TRUE(runtime->Ended());
 }
 

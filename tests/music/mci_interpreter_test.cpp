@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "music/vostrel_bgm.h"
+#include "music/background_music.h"
 #include "platform/mci/cd_time.h"
 #include "tests/music/fake_media_devices.h"
 
@@ -207,7 +207,7 @@ TEST_F(InterpreterTest, CdPollRepeatsTheChosenTrackThroughTheInterpreter) {
   world.disc = ThreeTrackDisc();
   settings::Settings settings;
   settings.BgmRepeat = 2;
-  music::Vostrel_BGM bgm{mci, settings};
+  music::BackgroundMusic bgm{mci, settings};
   bgm.CdOpen();
   bgm.CdPoll();
   EXPECT_EQ(world.cdPlays, (decltype(world.cdPlays){{kMinute, 3 * kMinute}}));

@@ -27,9 +27,9 @@
 
 #include "app/program.h"
 #include "app/record.h"
-#include "music/vostrel_bgm.h"
-#include "platform/native.h"
+#include "music/background_music.h"
 #include "platform/win32/command_line.h"
+#include "platform/win32/win32_port.h"
 #include "platform/win32/winmm_multimedia.h"
 #include "settings/settings.h"
 #include "tests/wine/argument_cases.h"
@@ -58,7 +58,7 @@ int CheckMusic(const char* file) {
   kel::settings::Settings settings;
   settings.BgmKind = 2;
   settings.BgmFile = file;
-  kel::music::Vostrel_BGM bgm(media, settings);
+  kel::music::BackgroundMusic bgm(media, settings);
   std::printf("wave-devices %d\n", media.WaveOutputDeviceCount());
   const std::string ending = kel::music::BgmFileEnding(settings.BgmFile);
   if (ending == "WAV") {
@@ -90,7 +90,7 @@ int CheckCd() {
   kel::platform::win32::WinmmMultimedia media;
   kel::settings::Settings settings;
   settings.BgmKind = 1;
-  kel::music::Vostrel_BGM bgm(media, settings);
+  kel::music::BackgroundMusic bgm(media, settings);
   bgm.CdOpen();
   bgm.CdPoll();
   std::printf("cd poll %s\n", bgm.CdPollContinue != 0 ? "goes-on" : "stopped");
@@ -122,7 +122,8 @@ int CheckPreview(int x, int y, int width, int height, int lifetime) {
   SetTimer(host, 1, static_cast<UINT>(lifetime), nullptr);
   const std::string arguments = "/p " + std::to_string(reinterpret_cast<std::uintptr_t>(host));
   const int status = kel::app::RunProgram(
-      [&] { return arguments; }, {&kel::platform::CreateNativePlatform, &kel::app::RecordRun});
+      [&] { return arguments; },
+      {{{"win32", &kel::platform::win32::OpenWin32Platform}}, &kel::app::RecordRun});
   std::printf("preview ended %d, host %s\n", status, IsWindow(host) ? "alive" : "gone");
   return status;
 }

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/vostrel_b.h"
+#include "app/start_up.h"
 #include "forms/runtime.h"
 #include "platform/codepage.h"
 #include "platform/headless/headless_platform.h"
@@ -119,7 +119,7 @@ int ClickDialog(const char* folder, std::span<char* const> points) {
   const std::filesystem::path programFolder = kel::settings::PathFromUtf8(folder);
   os.SetFolders(programFolder, programFolder / "user");
   kel::forms::Runtime runtime(os);
-  kel::app::Vostrel_B module(runtime);
+  kel::app::StartUp startUp(runtime);
   for (const char* text : points) {
     PixelPoint point;
     int number = 1;
@@ -139,7 +139,7 @@ int ClickDialog(const char* folder, std::span<char* const> points) {
       os.Advance(runtime, 300);
     });
   }
-  kel::app::StartProgram(module, "/c");
+  kel::app::StartProgram(startUp, "/c");
   runtime.Run();
   return 0;
 }

@@ -448,12 +448,12 @@ label_colour=90,200     # the label 色の指定
 mark_cd=56,56           # the mark of 音楽CD
 label_none=76,76        # the label 無し
 arrow_up=364,150        # the scroll bar's upper arrow
-repeat_box=144,56       # the text of BGM_Repeat
-button_file=150,96      # Cmd_BGM "..."
-button_colour=150,204   # Cmd_Color "..."
+repeat_box=144,56       # the text of RepeatTrackBox
+button_file=150,96      # MusicFileButton "..."
+button_colour=150,204   # ColourButton "..."
 button_save=288,250     # 設定
 button_cancel=390,250   # ｷｬﾝｾﾙ
-link=50,252             # lbl_URL
+link=50,252             # HelpLink
 
 # A fresh program folder: the program, its help page, the settings file and the music file.
 fresh_dialog_folder() {
@@ -574,7 +574,7 @@ if open_dialog "$work/dialog-c.out" /c; then
   screenshot "$work/dialog-shot.png"
   convert "$work/dialog-shot.png" -crop "${outer_w}x${outer_h}+$outer_x+$outer_y" +repage \
     "$work/dialog.png"
-  # The gradient inside Pic_C's 2-pixel border, a 281-pixel area, left of the panels.
+  # The gradient inside ClientPanel's 2-pixel border, a 281-pixel area, left of the panels.
   gradient=""
   for row in "0 0,0,30" "50 117,117,147" "140 220,220,250" "280 2,2,32"; do
     read -r y expected <<<"$row"
@@ -593,7 +593,7 @@ if open_dialog "$work/dialog-c.out" /c; then
       "$band_height" "$work/tiled.png")
     [[ $differing == 0 ]] || texture+="$name: $differing pixels differ; "
   done
-  [[ -z $texture ]] && pass "Pic_1, Pic_2 and Pic_3 show the brushed strip, pixel for pixel" ||
+  [[ -z $texture ]] && pass "the three panels show the brushed strip, pixel for pixel" ||
     fail "texture" "$texture"
   marks=$(marks_shown "$work/dialog-shot.png")
   [[ $marks == "back(0) unselected; back(1) selected; bgm(1) unselected; bgm(0) unselected; bgm(2) selected; " ]] &&
@@ -742,7 +742,7 @@ frames=$(ls "$record"/frame-*.png 2>/dev/null | wc -l)
 sizes=$(identify -format '%wx%h\n' "$record"/frame-*.png 2>/dev/null | sort -u)
 [[ $frames -gt 0 && $sizes == 320x240 ]] && pass "--record writes $frames frames of 320x240" ||
   fail "--record" "$frames frames, sizes: $sizes"
-linux_program=${2:+$2/platform/x11/kelvadrin}
+linux_program=${2:+$2/platform/linux/kelvadrin}
 if [[ -n $linux_program && -x $linux_program && $frames -gt 0 ]]; then
   "$linux_program" --record "$work/record-linux" --steps 6 --size 320x240 --seed 7 >/dev/null 2>&1
   differing=0

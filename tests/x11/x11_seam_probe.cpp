@@ -37,8 +37,9 @@
 
 #include "platform/classic_colours.h"
 #include "platform/damage.h"
-#include "platform/native.h"
+#include "platform/linux/audio/linux_media.h"
 #include "platform/x11/text/font_resolver.h"
+#include "platform/x11/x11_port.h"
 
 namespace {
 
@@ -357,7 +358,8 @@ class Probe final : public LoopClient, public WindowEvents {
 }  // namespace
 
 int main() {
-  const std::unique_ptr<Platform> os = CreateNativePlatform();
+  std::string whyNot;
+  const std::unique_ptr<Platform> os = x11::OpenX11Platform(CreateLinuxMultimedia(), whyNot);
   if (!os) return 1;
   Probe probe(*os);
   Answer("ready");

@@ -95,16 +95,17 @@ Image smallIcon() {
   return icon;
 }
 
-}  // namespace
+// Where the pose lands on the supersampled icon: the body from the sole line to the top of the
+// neck fitted in, with room left for the skull.
+struct IconFit {
+  double scale;  // sprite pixels to icon pixels
+  Vec2 offset;   // in icon pixels
+  int super;
 
-Image iconPicture(int size) {
-  if (size <= 16) return smallIcon();
-  const Pose pose = runCycle()[kIconPhase];
-  const IconStyle style = styleFor(size);
-  const int kSuper = style.super;
-  const int big = size * kSuper;
+  Vec2 at(Vec2 p) const { return double(super) * (offset + scale * p); }
+};
 
-  // Fit the body from the sole line to the top of the neck, leaving room for the skull.
+IconFit fitPose(const Pose& pose, const IconStyle& style, int size) {
   std::vector<Vec2> joints = {pose.atlas, pose.c7, pose.trunk.hip};
   for (const LegPose* leg : {&pose.nearLeg, &pose.farLeg}) {
     joints.insert(joints.end(),
@@ -113,21 +114,29 @@ Image iconPicture(int size) {
   for (const ArmPose* arm : {&pose.nearArm, &pose.farArm}) {
     joints.insert(joints.end(), {arm->elbow, arm->wrist});
   }
-  double x0 = joints[0].x, x1 = x0, y0 = joints[0].y, y1 = y0;
-  for (Vec2 j : joints) {
-    x0 = std::min(x0, j.x);
-    x1 = std::max(x1, j.x);
-    y0 = std::min(y0, j.y);
-    y1 = std::max(y1, j.y);
-  }
+  Box<double> box;
+  for (Vec2 j : joints) box.add(j.x, j.y);
   const double margin = 1.2 + style.bone;
   const double skullSpan = 2 * style.skull + 0.5;
-  const double scale =
-      std::min((size - 2 * margin) / (x1 - x0), (size - 2 * margin - skullSpan) / (y1 - y0));
-  const Vec2 offset{(size - scale * (x1 - x0)) / 2 - scale * x0, size - margin - scale * y1};
-  auto at = [&](Vec2 p) { return double(kSuper) * (offset + scale * p); };
-  const double r = style.bone * kSuper;
+  const double scale = std::min((size - 2 * margin) / (box.x1 - box.x0),
+                                (size - 2 * margin - skullSpan) / (box.y1 - box.y0));
+  const Vec2 offset{(size - scale * (box.x1 - box.x0)) / 2 - scale * box.x0,
+                    size - margin - scale * box.y1};
+  return {scale, offset, style.super};
+}
 
+// The icon's shapes, back to front.
+struct IconShapes {
+  Mask far, body, cage, near;
+  Vec2 skull;
+  double skullRadius;
+};
+
+IconShapes drawShapes(const Canvas& canvas, const Pose& pose, const IconStyle& style,
+                      const IconFit& fit) {
+  const int kSuper = style.super;
+  const double r = style.bone * kSuper;
+  const auto at = [&](Vec2 p) { return fit.at(p); };
   auto addLeg = [&](Mask& m, const LegPose& leg) {
     m.capsule(at(leg.hip), at(leg.knee), r, r);
     m.capsule(at(leg.knee), at(leg.ankle), r, r);
@@ -139,80 +148,83 @@ Image iconPicture(int size) {
     m.disc(at(arm.wrist), r * 1.5);
   };
 
+  IconShapes shapes{
+      canvas.blankMask(), canvas.blankMask(), canvas.blankMask(), canvas.blankMask(), {}, 0};
   // Both arms go behind the rib cage here: at this size the ribs matter more than the
   // near arm.
-  Canvas canvas(big, big);
-  Mask far = canvas.blankMask();
-  addLeg(far, pose.farLeg);
-  addArm(far, pose.farArm);
-  addArm(far, pose.nearArm);
+  addLeg(shapes.far, pose.farLeg);
+  addArm(shapes.far, pose.farArm);
+  addArm(shapes.far, pose.nearArm);
 
   const TrunkFrame& t = pose.trunk;
-  const double unit = scale * kSuper;  // sprite px to supersampled icon px
-  Mask body = canvas.blankMask();
+  const double unit = fit.scale * kSuper;  // sprite px to supersampled icon px
+  Mask& body = shapes.body;
   body.capsule(at(t.hip), at(pose.c7), r, r);
   body.capsule(at(pose.c7), at(pose.atlas), r * 0.8, r * 0.8);
   body.ellipse(at(t.at(-2, 1)), 9 * unit, 11 * unit, 90 + t.leanDeg);  // pelvis
-  const Vec2 skull = at(pose.atlas) + kSuper * Vec2{0.2 * style.skull, -0.9 * style.skull};
-  const double sr = style.skull * kSuper;
-  body.disc(skull, sr);
-  body.ellipse(skull + sr * Vec2{0.4, 0.7}, sr * 0.6, sr * 0.45);  // jaw
-  Mask cage = canvas.blankMask();
-  cage.ellipse(at(t.at(1, 33)), 15 * unit + r, 24 * unit + r, 90 + t.leanDeg);
+  shapes.skull = at(pose.atlas) + kSuper * Vec2{0.2 * style.skull, -0.9 * style.skull};
+  shapes.skullRadius = style.skull * kSuper;
+  const double sr = shapes.skullRadius;
+  body.disc(shapes.skull, sr);
+  body.ellipse(shapes.skull + sr * Vec2{0.4, 0.7}, sr * 0.6, sr * 0.45);  // jaw
+  shapes.cage.ellipse(at(t.at(1, 33)), 15 * unit + r, 24 * unit + r, 90 + t.leanDeg);
 
-  Mask near = canvas.blankMask();
-  addLeg(near, pose.nearLeg);
+  addLeg(shapes.near, pose.nearLeg);
+  return shapes;
+}
 
-  // Dark outline one icon pixel wide around everything, then the bones.
+// A dark outline `reach` pixels wide around everything.
+Mask outlineAround(const Canvas& canvas, const IconShapes& shapes, int reach) {
   Mask outline = canvas.blankMask();
-  const int reach = style.outline * kSuper;
-  for (int y = 0; y < big; ++y) {
-    for (int x = 0; x < big; ++x) {
+  for (int y = 0; y < canvas.height(); ++y) {
+    for (int x = 0; x < canvas.width(); ++x) {
       bool hit = false;
       for (int dy = -reach; dy <= reach && !hit; ++dy) {
         for (int dx = -reach; dx <= reach && !hit; ++dx) {
           const int sx = x + dx, sy = y + dy;
-          hit = far.at(sx, sy) || body.at(sx, sy) || cage.at(sx, sy) || near.at(sx, sy);
+          hit = shapes.far.at(sx, sy) || shapes.body.at(sx, sy) || shapes.cage.at(sx, sy) ||
+                shapes.near.at(sx, sy);
         }
       }
       if (hit) outline.set(x, y);
     }
   }
-  canvas.paintFlat(outline, kCavity);
-  canvas.paintFlat(far, kShade);
-  canvas.paintFlat(body, kBone);
-  canvas.paintFlat(cage, kCavity);
+  return outline;
+}
 
-  // Rib cage: bone bars with dark gaps, as many as fit one icon pixel apart.
+// Rib cage: bone bars with dark gaps, as many as fit one icon pixel apart, and the spine.
+Mask ribBonesIn(const Canvas& canvas, const Pose& pose, const IconStyle& style, const IconFit& fit,
+                const Mask& cage) {
+  const TrunkFrame& t = pose.trunk;
+  const auto at = [&](Vec2 p) { return fit.at(p); };
   const int ribCount = style.ribs;
   Mask ribs = canvas.blankMask();
   for (int i = 0; i < ribCount; ++i) {
     const double b = 50 - (i + 0.5) * 40.0 / ribCount;
-    const double rib = kSuper * 0.5 * style.stroke;
+    const double rib = style.super * 0.5 * style.stroke;
     ribs.capsule(at(t.at(-14, b + 3)), at(t.at(16, b - 5)), rib, rib);
   }
-  const double spine = kSuper * 0.6 * style.stroke;
+  const double spine = style.super * 0.6 * style.stroke;
   ribs.capsule(at(t.at(-11, 60)), at(t.at(-11, 5)), spine, spine);
   Mask ribBones = canvas.blankMask();
-  for (int y = 0; y < big; ++y) {
-    for (int x = 0; x < big; ++x) {
+  for (int y = 0; y < canvas.height(); ++y) {
+    for (int x = 0; x < canvas.width(); ++x) {
       if (ribs.at(x, y) && cage.at(x, y)) ribBones.set(x, y);
     }
   }
-  canvas.paintFlat(ribBones, kBone);
+  return ribBones;
+}
 
-  Mask eye = canvas.blankMask();
-  eye.disc(skull + sr * Vec2{0.4, 0.0}, std::max(sr * 0.3, kSuper * 0.6));
-  canvas.paintFlat(eye, kCavity);
-  canvas.paintFlat(near, kHighlight);
-
+// Each icon pixel the average colour of its `super` x `super` drawn pixels, as opaque as they
+// are covered.
+Image averagedDown(const Canvas& canvas, int size, int super) {
   Image icon(size, size, 4);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       int sum[3] = {0, 0, 0}, covered = 0;
-      for (int j = 0; j < kSuper; ++j) {
-        for (int i = 0; i < kSuper; ++i) {
-          const Colour c = canvas.at(x * kSuper + i, y * kSuper + j);
+      for (int j = 0; j < super; ++j) {
+        for (int i = 0; i < super; ++i) {
+          const Colour c = canvas.at(x * super + i, y * super + j);
           if (c == kBlack) continue;
           ++covered;
           sum[0] += kPalette[c].r;
@@ -223,10 +235,34 @@ Image iconPicture(int size) {
       if (covered == 0) continue;
       std::uint8_t* p = icon.at(x, y);
       for (int ch = 0; ch < 3; ++ch) p[ch] = static_cast<std::uint8_t>(sum[ch] / covered);
-      p[3] = static_cast<std::uint8_t>(255 * covered / (kSuper * kSuper));
+      p[3] = static_cast<std::uint8_t>(255 * covered / (super * super));
     }
   }
   return icon;
+}
+
+}  // namespace
+
+Image iconPicture(int size) {
+  if (size <= 16) return smallIcon();
+  const Pose pose = runCycle()[kIconPhase];
+  const IconStyle style = styleFor(size);
+  const IconFit fit = fitPose(pose, style, size);
+  Canvas canvas(size * style.super, size * style.super);
+  const IconShapes shapes = drawShapes(canvas, pose, style, fit);
+
+  canvas.paintFlat(outlineAround(canvas, shapes, style.outline * style.super), kCavity);
+  canvas.paintFlat(shapes.far, kShade);
+  canvas.paintFlat(shapes.body, kBone);
+  canvas.paintFlat(shapes.cage, kCavity);
+  canvas.paintFlat(ribBonesIn(canvas, pose, style, fit, shapes.cage), kBone);
+
+  Mask eye = canvas.blankMask();
+  const double sr = shapes.skullRadius;
+  eye.disc(shapes.skull + sr * Vec2{0.4, 0.0}, std::max(sr * 0.3, style.super * 0.6));
+  canvas.paintFlat(eye, kCavity);
+  canvas.paintFlat(shapes.near, kHighlight);
+  return averagedDown(canvas, size, style.super);
 }
 
 }  // namespace artgen

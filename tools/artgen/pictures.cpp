@@ -11,22 +11,9 @@
 namespace artgen {
 namespace {
 
-struct Bounds {
-  int x0 = 1 << 20, y0 = 1 << 20, x1 = -(1 << 20), y1 = -(1 << 20);
+// The pixels a drawing covers: their box, both ends counted, and how many there are.
+struct Bounds : Box<int> {
   int pixels = 0;
-  void add(int x, int y) {
-    x0 = std::min(x0, x);
-    y0 = std::min(y0, y);
-    x1 = std::max(x1, x);
-    y1 = std::max(y1, y);
-    ++pixels;
-  }
-  void add(const Bounds& b) {
-    x0 = std::min(x0, b.x0);
-    y0 = std::min(y0, b.y0);
-    x1 = std::max(x1, b.x1);
-    y1 = std::max(y1, b.y1);
-  }
   int width() const { return x1 - x0 + 1; }
   int height() const { return y1 - y0 + 1; }
 };
@@ -35,7 +22,9 @@ Bounds boundsOf(const Canvas& c) {
   Bounds b;
   for (int y = 0; y < c.height(); ++y) {
     for (int x = 0; x < c.width(); ++x) {
-      if (c.at(x, y) != kBlack) b.add(x, y);
+      if (c.at(x, y) == kBlack) continue;
+      b.add(x, y);
+      ++b.pixels;
     }
   }
   return b;

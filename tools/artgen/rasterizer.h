@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -44,6 +45,27 @@ struct Tone {
 
 inline constexpr Tone kNearTone{kHighlight, kBone, kShade};
 inline constexpr Tone kFarTone{kBone, kShade, kDeepShade};
+
+// The smallest box holding every point added to it: pixels, or points of a drawing. Empty (x0
+// above x1) until the first point.
+template <typename T>
+struct Box {
+  T x0 = std::numeric_limits<T>::max(), y0 = std::numeric_limits<T>::max();
+  T x1 = std::numeric_limits<T>::lowest(), y1 = std::numeric_limits<T>::lowest();
+
+  void add(T x, T y) {
+    x0 = std::min(x0, x);
+    y0 = std::min(y0, y);
+    x1 = std::max(x1, x);
+    y1 = std::max(y1, y);
+  }
+  void add(const Box& other) {
+    x0 = std::min(x0, other.x0);
+    y0 = std::min(y0, other.y0);
+    x1 = std::max(x1, other.x1);
+    y1 = std::max(y1, other.y1);
+  }
+};
 
 // Coverage of one shape on a canvas-sized grid.
 class Mask {

@@ -5,8 +5,8 @@
 //   kelvadrin_audio_check <scenario> <folder with the fixtures made by make_fixtures.sh>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -14,9 +14,9 @@
 #include <string>
 #include <thread>
 
-#include "music/vostrel_bgm.h"
+#include "music/background_music.h"
+#include "platform/linux/audio/linux_media.h"
 #include "platform/mci/mci_errors.h"
-#include "platform/x11/audio/linux_media.h"
 #include "tests/music/real_audio/pcm_analysis.h"
 
 namespace kel::music::real_audio {
@@ -57,7 +57,7 @@ bool Mp3IsHeardAndHeardAgain(const fs::path& work) {
   settings::Settings settings;
   settings.BgmKind = 2;
   settings.BgmFile = (work / "tone 440.mp3").string();  // the blank tests the quoting
-  Vostrel_BGM bgm{*media, settings};
+  BackgroundMusic bgm{*media, settings};
   bgm.Mp3OpenPlay();
   for (int tick = 0; tick < 8; ++tick) {
     Wait(500);
@@ -82,7 +82,7 @@ bool WavLoopsWithoutAGap(const fs::path& work) {
   settings::Settings settings;
   settings.BgmKind = 2;
   settings.BgmFile = (work / "tone880.wav").string();
-  Vostrel_BGM bgm{*media, settings};
+  BackgroundMusic bgm{*media, settings};
   bgm.WavPlay();
   Wait(1500);
   bgm.WavStop();
@@ -107,7 +107,7 @@ std::vector<ToneRun> PlayDisc(const fs::path& work, const std::string& name, std
   settings::Settings settings;
   settings.BgmKind = 1;
   settings.BgmRepeat = bgmRepeat;
-  Vostrel_BGM bgm{*media, settings};
+  BackgroundMusic bgm{*media, settings};
   bgm.CdOpen();
   polledThrough = true;
   for (int tick = 0; tick < 23; ++tick) {
@@ -160,7 +160,7 @@ bool BadFilesStaySilent(const fs::path& work) {
     settings::Settings settings;
     settings.BgmKind = 2;
     settings.BgmFile = (work / name).string();
-    Vostrel_BGM bgm{*media, settings};
+    BackgroundMusic bgm{*media, settings};
     if (BgmFileEnding(settings.BgmFile) == "WAV") {
       bgm.WavPlay();
       Wait(400);
@@ -191,7 +191,7 @@ bool SilenceBreaksNothing(const fs::path& work, std::uint32_t discPlays) {
   auto media = platform::CreateLinuxMultimediaWithCdImage(work / "disc.cue");
   settings::Settings settings;
   settings.BgmFile = (work / "tone880.wav").string();
-  Vostrel_BGM bgm{*media, settings};
+  BackgroundMusic bgm{*media, settings};
   bool ok = Check(media->WaveOutputDeviceCount() == 0, "no wave output device");
   bgm.WavPlay();
   bgm.WavStop();
@@ -205,7 +205,7 @@ bool SilenceBreaksNothing(const fs::path& work, std::uint32_t discPlays) {
 
   // Whatever drive this machine has, asking it must not break anything either.
   auto drive = platform::CreateLinuxMultimedia();
-  Vostrel_BGM onDrive{*drive, settings};
+  BackgroundMusic onDrive{*drive, settings};
   onDrive.CdOpen();
   onDrive.CdPoll();
   onDrive.CdClose();

@@ -1,0 +1,80 @@
+#include "app/start_up.h"
+
+#include <cctype>
+#include <exception>
+
+#include "app/preview_window.h"
+#include "dialog/settings_dialog.h"
+#include "display/march_screen.h"
+#include "settings/settings_file.h"
+
+namespace kel::app {
+
+StartUp::StartUp(forms::Runtime& runtime) : App(runtime) {}
+StartUp::~StartUp() = default;
+
+display::MarchScreen& StartUp::Display() {
+  if (!display_) display_ = std::make_unique<display::MarchScreen>(App, Settings, CursorCount);
+  return *display_;
+}
+
+PreviewWindow& StartUp::Preview() {
+  if (!preview_) preview_ = std::make_unique<PreviewWindow>(App);
+  return *preview_;
+}
+
+dialog::SettingsDialog& StartUp::Dialog() {
+  if (!dialog_) dialog_ = std::make_unique<dialog::SettingsDialog>(App, Settings, Zoom);
+  return *dialog_;
+}
+
+std::string ModeLetter(std::string_view argumentText) {
+  if (argumentText.size() < 2) return {};
+  return std::string(1,
+                     static_cast<char>(std::toupper(static_cast<unsigned char>(argumentText[1]))));
+}
+
+void Main(StartUp& startUp, std::string_view argumentText) {
+  platform::Platform& os = startUp.App.Os();
+
+  // An open settings dialog stops every new start. Both look-ups are made.
+  const bool mainWindow = os.TopLevelWindowExists("Vostrel_Main");
+  const bool settingsDialog = os.TopLevelWindowExists("<Kelvadrin>");
+  if (mainWindow || settingsDialog) startUp.App.End();
+
+  // The preview reads no settings.
+  if (ModeLetter(argumentText) == "P") {
+    ShowPreview(startUp, argumentText);
+    return;
+  }
+
+  // Every other mode reads them once, for the whole run.
+  settings::LoadSettings(startUp.Settings, os);
+
+  // The dialog. Whatever follows the letter (":" and the host's window) is ignored: the dialog has
+  // no owner.
+  if (ModeLetter(argumentText) == "C") {
+    startUp.Dialog().ShowModal();
+    startUp.App.End();
+  }
+
+  // Any other mode letter ends the program, silently.
+  if (ModeLetter(argumentText) != "S" && !argumentText.empty()) startUp.App.End();
+
+  // The display path: the pointer hidden for the whole run.
+  startUp.CursorCount = os.ShowCursor(false);
+  startUp.Display().Load();
+}
+
+void StartProgram(StartUp& startUp, std::string_view argumentText) {
+  forms::Runtime& runtime = startUp.App;
+  runtime.Dispatch([&] {
+    try {
+      Main(startUp, argumentText);
+    } catch (const std::exception&) {
+      runtime.End();
+    }
+  });
+}
+
+}  // namespace kel::app

@@ -1,0 +1,103 @@
+#include "dialog/settings_dialog.h"
+
+#include <string>
+
+#include "basic/guarded.h"
+#include "basic/numbers.h"
+#include "dialog/settings_dialog_layout.h"
+#include "dialog/settings_dialog_link.h"
+#include "forms/runtime.h"
+
+namespace kel::dialog {
+
+using basic::ResumeNext;
+
+SettingsDialog::SettingsDialog(forms::Runtime& runtime, settings::Settings& settings,
+                               TitleBarZoom& zoom)
+    : Form(runtime, "Vostrel_P", kDialogTitle),
+      ClientPanel(this, "Pic_C"),
+      MusicPanel(&ClientPanel, "Pic_1"),
+      BackgroundPanel(&ClientPanel, "Pic_2"),
+      IntervalPanel(&ClientPanel, "Pic_3"),
+      HelpLink(&ClientPanel, "lbl_URL"),
+      RepeatTrackBox(&MusicPanel, "BGM_Repeat"),
+      MusicFileName(&MusicPanel, "lbl_Fname"),
+      ColourSwatch(&BackgroundPanel, "Bk_Color"),
+      IntervalBar(&IntervalPanel, "VS_Kankaku"),
+      IntervalValue(&IntervalPanel, "lbl_Kankaku"),
+      zoom_(zoom),
+      settings_(settings) {
+  // The form as it is made, before it loads: its controls, and the buttons loaded from their
+  // records.
+  LayOutControls();
+  LoadButtons();
+  ConnectEvents();
+  linkAddress_ = HelpAddress(App().Os().ProgramFolder());
+}
+
+SettingsDialog::~SettingsDialog() = default;
+
+void SettingsDialog::OnLoad() {
+  forms::Runtime& app = App();
+  ResumeNext([&] { InitButtons(); });
+  // The window: ClientPanel with the frame and the title bar around it, placed on the screen.
+  ResumeNext([&] {
+    MoveTwips(LeftTwips(), TopTwips(),
+              (ClientPanel.Width() + kFrameAllowance.width) * app.TwipsPerPixelX(),
+              (ClientPanel.Height() + kFrameAllowance.height) * app.TwipsPerPixelY());
+  });
+  ResumeNext([&] {
+    const platform::PixelPoint corner =
+        DialogCorner(app.ScreenPixels(),
+                     {WidthTwips() / app.TwipsPerPixelX(), HeightTwips() / app.TwipsPerPixelY()});
+    MoveTwips(corner.x * app.TwipsPerPixelX(), corner.y * app.TwipsPerPixelY(), WidthTwips(),
+              HeightTwips());
+  });
+  ResumeNext([&] { TilePanel(MusicPanel); });
+  ResumeNext([&] { TilePanel(BackgroundPanel); });
+  ResumeNext([&] { TilePanel(IntervalPanel); });
+  // The settings, each in its control.
+  ResumeNext([&] { ShowBgmSelection(settings_.BgmKind); });
+  ResumeNext([&] { FillRepeatBox(); });
+  ResumeNext([&] { MusicFileName.SetCaption(settings_.BgmFile); });
+  ResumeNext([&] { ShowBackSelection(); });
+  // A colour the swatch cannot show leaves it at the window's background colour.
+  ResumeNext([&] { ColourSwatch.SetBackColor(settings_.BackColor); });
+  // An interval outside the bar's range leaves the bar where it was, but shows the number.
+  ResumeNext([&] { IntervalBar.SetValue(settings_.MarchInterval); });
+  ResumeNext([&] { IntervalValue.SetCaption(std::to_string(settings_.MarchInterval)); });
+  // The zoom out of the pointer's place, which the closing zoom returns to.
+  ResumeNext([&] { SaveZoomOrigin(); });
+  ResumeNext([&] { zoom_.Open(App().Os(), hWnd()); });
+  ResumeNext([&] { SetScreenPointer(std::nullopt); });
+}
+
+void SettingsDialog::SaveZoomOrigin() {
+  const platform::PixelPoint pointer =
+      App().Os().PointerPosition().value_or(platform::PixelPoint{0, 0});
+  // A coordinate that does not fit 16 bits stays 0.
+  ResumeNext([&] { zoom_.OriginX = basic::Int16Of(pointer.x); });
+  ResumeNext([&] { zoom_.OriginY = basic::Int16Of(pointer.y); });
+}
+
+namespace {
+
+void InitializeButtonsIn(forms::Control& control) {
+  for (forms::Control* child : control.Children()) {
+    if (auto* button = dynamic_cast<controls::Command*>(child)) button->Initialize();
+    InitializeButtonsIn(*child);
+  }
+}
+
+}  // namespace
+
+void SettingsDialog::InitButtons() {
+  InitializeButtonsIn(*this);
+}
+
+void SettingsDialog::OnUnload(std::int16_t& /*cancel*/) {
+  // However the dialog closes, it zooms back into the point it came from.
+  ResumeNext([&] { zoom_.Close(App().Os(), hWnd()); });
+}
+
+}  // namespace kel::dialog

@@ -1,0 +1,41 @@
+// 設定 writes the six settings and closes; ｷｬﾝｾﾙ closes without writing.
+#include "dialog/settings_dialog_saving.h"
+
+#include "basic/guarded.h"
+#include "basic/numbers.h"
+#include "dialog/settings_dialog.h"
+#include "forms/runtime.h"
+#include "settings/settings_file.h"
+
+namespace kel::dialog {
+
+std::int16_t RepeatFromText(std::string_view text, std::int16_t loaded) {
+  const std::optional<double> number = basic::ReadNumber(text);
+  if (!number) return 0;
+  const double whole = basic::RoundHalfEven(*number);
+  return basic::FitsInt16(whole) ? static_cast<std::int16_t>(whole) : loaded;
+}
+
+void SettingsDialog::Save() {
+  using basic::ResumeNext;
+  // The colour comes from the swatch and the interval from the bar, not from the settings.
+  settings::Settings written = settings_;
+  ResumeNext([&] { written.BackColor = ColourSwatch.BackColor(); });
+  ResumeNext([&] { written.MarchInterval = static_cast<std::int16_t>(IntervalBar.Value()); });
+  ResumeNext(
+      [&] { settings_.BgmRepeat = RepeatFromText(RepeatTrackBox.Text(), settings_.BgmRepeat); });
+  written.BgmRepeat = settings_.BgmRepeat;
+  // All six keys in one locked write, in their order: a save is never left half done.
+  ResumeNext([&] { settings::WriteSettingsFile(written, App().Os()); });
+}
+
+void SettingsDialog::OnSaveButtonClick() {
+  Save();
+  Unload();
+}
+
+void SettingsDialog::OnCancelButtonClick() {
+  Unload();
+}
+
+}  // namespace kel::dialog

@@ -1,0 +1,56 @@
+#include "platform/linux/audio/sdl_media_devices.h"
+
+#include <SDL_mixer.h>
+
+#include <string>
+
+#include "platform/linux/audio/cdio_drive.h"
+#include "platform/linux/audio/sdl_stream_player.h"
+
+namespace kel::platform::audio {
+namespace {
+
+// The looping sound keeps a channel of its own, apart from the music slot and the CD.
+constexpr int kLoopingSoundChannel = 0;
+constexpr int kForever = -1;
+
+}  // namespace
+
+SdlMediaDevices::SdlMediaDevices(std::optional<std::filesystem::path> cdImage)
+    : cdImage_(std::move(cdImage)) {}
+
+SdlMediaDevices::~SdlMediaDevices() {
+  StopSound();
+}
+
+std::unique_ptr<mci::CdDrive> SdlMediaDevices::OpenCdDrive() {
+  if (cdImage_) return CdioDrive::OpenImage(audio_, *cdImage_);
+  return CdioDrive::OpenDefault(audio_);
+}
+
+std::unique_ptr<mci::StreamPlayer> SdlMediaDevices::OpenStream(std::string_view path) {
+  if (!audio_.Open()) return nullptr;
+  return SdlStreamPlayer::Load(audio_, path);
+}
+
+bool SdlMediaDevices::PlayLoopingSound(std::string_view path) {
+  StopSound();
+  if (!audio_.Open()) return false;
+  // Decoded whole into memory, so the loop joins sample to sample without a gap.
+  loopingSound_ = Mix_LoadWAV(std::string(path).c_str());
+  if (loopingSound_ == nullptr) return false;
+  if (Mix_PlayChannel(kLoopingSoundChannel, loopingSound_, kForever) < 0) {
+    StopSound();
+    return false;
+  }
+  return true;
+}
+
+void SdlMediaDevices::StopSound() {
+  if (loopingSound_ == nullptr) return;
+  Mix_HaltChannel(kLoopingSoundChannel);
+  Mix_FreeChunk(loopingSound_);
+  loopingSound_ = nullptr;
+}
+
+}  // namespace kel::platform::audio

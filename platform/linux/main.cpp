@@ -1,0 +1,92 @@
+// The Linux program's entry: the argument text is argv[1..] joined by single blanks, and the
+// ports it can draw on are X11's.
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/program.h"
+#include "app/record.h"
+#include "platform/linux/audio/linux_media.h"
+#include "platform/x11/start_up_input.h"
+#include "platform/x11/x11_port.h"
+
+namespace {
+
+bool IsRootArgument(std::string_view argument) {
+  return argument == "-root" || argument == "--root";
+}
+
+bool IsWindowIdArgument(std::string_view argument) {
+  return argument == "-window-id" || argument == "--window-id";
+}
+
+// XScreenSaver's settings preview runs the module's command with --window-id ID added, so
+// "-root --window-id ID" comes in: the window it names is where to draw, not the root.
+std::string NamedWindowArgumentText(std::span<char* const> arguments) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (!IsWindowIdArgument(arguments[i])) continue;
+    for (std::size_t j = 0; j < arguments.size(); ++j) {
+      if (j != i && j != i + 1 && !IsRootArgument(arguments[j])) return {};
+    }
+    return i + 1 < arguments.size() ? "-window-id " + std::string(arguments[i + 1]) : "-window-id";
+  }
+  return {};
+}
+
+// A screen-saver host names the window to draw in through XSCREENSAVER_WINDOW and may also
+// pass -root; that window then stands in for the root, which the host's own window covers.
+std::string HostedArgumentText(std::span<char* const> arguments, const char* hostWindow) {
+  for (const char* argument : arguments) {
+    if (!IsRootArgument(argument)) return {};
+  }
+  char* end = nullptr;
+  const unsigned long long id = std::strtoull(hostWindow, &end, 0);
+  // A value that is no number names no window, so the program ends instead of covering
+  // the screen behind the host's back.
+  const bool number = end != hostWindow && *end == '\0' && hostWindow[0] != '-';
+  return "-window-id " + std::to_string(number ? id : 0);
+}
+
+std::string ArgumentText(std::span<char* const> arguments) {
+  if (std::string named = NamedWindowArgumentText(arguments); !named.empty()) return named;
+  if (const char* hostWindow = std::getenv("XSCREENSAVER_WINDOW");
+      hostWindow != nullptr && *hostWindow != '\0') {
+    if (std::string hosted = HostedArgumentText(arguments, hostWindow); !hosted.empty()) {
+      return hosted;
+    }
+  }
+  std::string text;
+  for (const char* argument : arguments) {
+    if (!text.empty()) text += ' ';
+    text += argument;
+  }
+  return text;
+}
+
+std::vector<kel::app::Port> Ports() {
+  return {
+      {"x11",
+       [](std::string& whyNot) {
+         return kel::platform::x11::OpenX11Platform(kel::platform::CreateLinuxMultimedia(), whyNot);
+       }},
+  };
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::span<char* const> arguments(argv + 1,
+                                         static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
+  return kel::app::RunProgram(
+      [&] {
+        std::string text = ArgumentText(arguments);
+        // The full-screen run: whatever the user presses from now on must end it.
+        if (kel::app::IsFullScreenRun(text)) {
+          kel::platform::x11::HoldInputFromTheStart();
+        }
+        return text;
+      },
+      {Ports(), &kel::app::RecordRun});
+}

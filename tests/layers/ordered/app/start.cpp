@@ -1,0 +1,4 @@
+#include "dialog/dialog.h"
+#include "display/screen.h"
+#include "platform/platform.h"
+#include <string>

@@ -1,0 +1,2 @@
+#include "controls/button.h"
+#include "settings/settings.h"

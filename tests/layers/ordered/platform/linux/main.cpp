@@ -1,0 +1,2 @@
+#include "app/program.h"
+#include "platform/x11/window.h"

@@ -1,0 +1,3 @@
+#include <X11/Xlib.h>
+#include "platform/platform.h"
+#include "platform/posix/folders.h"

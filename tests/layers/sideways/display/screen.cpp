@@ -1,0 +1,1 @@
+#include "dialog/settings_dialog.h"
