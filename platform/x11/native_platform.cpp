@@ -11,15 +11,18 @@
 
 namespace kel::platform {
 
+std::unique_ptr<Multimedia> CreateNativeMultimedia() {
+#if KELVADRIN_LINUX_AUDIO
+  return CreateLinuxMultimedia();
+#else
+  return std::make_unique<x11::SilentMedia>();
+#endif
+}
+
 std::unique_ptr<Platform> CreateNativePlatform() {
   std::shared_ptr<x11::Connection> connection = x11::Connection::Open();
   if (!connection) return nullptr;
-#if KELVADRIN_LINUX_AUDIO
-  std::unique_ptr<Multimedia> media = CreateLinuxMultimedia();
-#else
-  std::unique_ptr<Multimedia> media = std::make_unique<x11::SilentMedia>();
-#endif
-  return std::make_unique<x11::X11Platform>(std::move(connection), std::move(media));
+  return std::make_unique<x11::X11Platform>(std::move(connection), CreateNativeMultimedia());
 }
 
 }  // namespace kel::platform
