@@ -139,9 +139,10 @@ bool Place(const Copy& copy, PixelRect targetArea, PixelTarget target) {
 
 }  // namespace
 
-int CaptureOutputs(WaylandConnection& connection, std::span<const OutputArea> outputs,
-                   PixelRect targetArea, PixelTarget target, std::int64_t deadlineMs) {
-  if (connection.globals().screencopy == nullptr) return 0;
+CaptureCount CaptureOutputs(WaylandConnection& connection, std::span<const OutputArea> outputs,
+                            PixelRect targetArea, PixelTarget target, std::int64_t deadlineMs) {
+  CaptureCount count;
+  if (connection.globals().screencopy == nullptr) return count;
   std::vector<std::unique_ptr<Copy>> copies;
   for (const OutputArea& area : outputs) {
     if (area.output != nullptr && !Intersect(area.rect, targetArea).Empty()) {
@@ -151,14 +152,14 @@ int CaptureOutputs(WaylandConnection& connection, std::span<const OutputArea> ou
   connection.DispatchUntil(
       [&] {
         return std::all_of(copies.begin(), copies.end(),
-                           [](const auto& c) { return c->finished(); });
+                           [](const auto& copy) { return copy->finished(); });
       },
       deadlineMs);
-  int placed = 0;
   for (const auto& copy : copies) {
-    if (copy->ready() && Place(*copy, targetArea, target)) ++placed;
+    if (!copy->finished()) ++count.unfinished;
+    if (copy->ready() && Place(*copy, targetArea, target)) ++count.copied;
   }
-  return placed;
+  return count;
 }
 
 }  // namespace kel::platform::wayland

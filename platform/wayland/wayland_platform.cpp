@@ -18,9 +18,11 @@ namespace kel::platform::wayland {
 
 namespace {
 
-// The desktop's picture may hold up the first frame this long at most, whichever source it
-// comes from: a portal that never answers still lets the march start at once after.
-constexpr std::int64_t kDesktopCopyMs = 220;
+// How long the desktop's picture may hold up the first frame. The compositor copies in a frame
+// or two: one that has not answered by then is stuck, and its desktop stays black. The portal
+// may wait for the user, or never answer at all: the march starts regardless.
+constexpr std::int64_t kCompositorCopyMs = 500;
+constexpr std::int64_t kPortalMs = 220;
 
 }  // namespace
 
@@ -63,12 +65,10 @@ PixelSize WaylandPlatform::ScreenSize() {
 
 SharedPixels WaylandPlatform::CopyDesktop(PixelRect area, const SharedPixels& into) {
   if (area.Empty()) return {};
-  const std::int64_t deadline = posix::SteadyMilliseconds() + kDesktopCopyMs;
   SharedPixels copy = PixelsOfSize(into, {area.width, area.height});
   if (!copy) return {};
   const PixelTarget target{copy.pixels.get(), copy.width, copy.height, copy.stride};
-  int copied = 0;
-  if (options_.compositorCopies) {
+  if (options_.compositorCopies && connection_->globals().screencopy != nullptr) {
     const PixelRect screen = Screen();
     std::vector<OutputArea> outputs;
     for (const auto& output : connection_->outputs()) {
@@ -77,12 +77,14 @@ SharedPixels WaylandPlatform::CopyDesktop(PixelRect area, const SharedPixels& in
       outputs.push_back(
           {output.get(), {device.x - screen.x, device.y - screen.y, device.width, device.height}});
     }
-    copied = CaptureOutputs(*connection_, outputs, area, target, deadline);
+    const CaptureCount count = CaptureOutputs(*connection_, outputs, area, target,
+                                              posix::SteadyMilliseconds() + kCompositorCopyMs);
+    // A compositor too slow to copy would be slower still through the portal.
+    if (count.copied > 0 || count.unfinished > 0) return copy;
   }
-  // No compositor copy: the portal's picture of the whole desktop, else the black the copy
-  // started as.
-  const std::int64_t left = deadline - posix::SteadyMilliseconds();
-  if (copied == 0 && left > 0) portal::ScreenshotThroughPortal(target, left);
+  // No copy from the compositor: the portal's picture of the whole desktop, else the black the
+  // copy started as.
+  portal::ScreenshotThroughPortal(target, kPortalMs);
   return copy;
 }
 

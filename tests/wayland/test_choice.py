@@ -42,7 +42,8 @@ class Choice(SwayTestCase):
         forced = self.sway.start(self.program(), "--backend", "wayland", "/s", env=self.x_only,
                                  stderr=subprocess.PIPE, text=True)
         self.assertEqual(forced.wait(timeout=10), 1)
-        self.assertIn("WAYLAND_DISPLAY is not set", forced.stderr.read())
+        with forced.stderr:
+            self.assertIn("WAYLAND_DISPLAY is not set", forced.stderr.read())
 
     def test_the_x11_port_runs_under_xwayland_when_asked_or_without_wayland(self):
         for env, arguments in ((self.x_env, ["--backend", "x11", "/s"]), (self.x_only, ["/s"])):
@@ -59,15 +60,17 @@ class Choice(SwayTestCase):
         try:
             dialog.stdout.readline()
             started = time.monotonic()
-            process = self.start_program("/s", program=self.program())
+            # As sway starts programs: both displays named.
+            process = self.start_program("/s", program=self.program(), env=self.x_env)
             self.assertEnds(process, 5.0, "beside the settings dialog")
             print(f"  refused after {1000 * (time.monotonic() - started):.0f} ms")
             self.assertEqual(process.stderr.read(), "")
         finally:
             dialog.stdin.close()
             dialog.wait(timeout=10)
+            dialog.stdout.close()
         # Without it the same start runs.
-        process = self.start_program("/s", program=self.program())
+        process = self.start_program("/s", program=self.program(), env=self.x_env)
         self.wait_for_bones(GREEN)
         self.sway.key()
         self.assertEnds(process, 1.0, "after a key")

@@ -1,5 +1,5 @@
-"""Every output covered: two side by side, the march crossing from one to the other, and
-outputs that come and go during the run."""
+"""Every output covered: two side by side, the march crossing from one to the other, and an
+output added during the run."""
 
 import time
 
@@ -50,7 +50,8 @@ class Outputs(SwayTestCase):
         self.sway.key()
         self.assertEnds(process, 1.0, "after a key")
 
-    def test_an_output_added_during_the_run_is_covered_and_one_removed_is_dropped(self):
+    # Named to run last: sway 1.7 cannot take an output away again, only disable it.
+    def test_outputs_added_during_the_run_are_covered(self):
         program = program_with_settings(self.sway.home, "added", background_colour=GREEN)
         process = self.start_program("/s", program=program)
         self.assertTrue(wait_until(lambda: self.covered("HEADLESS-1"), 5))
@@ -61,7 +62,8 @@ class Outputs(SwayTestCase):
         self.sway.swaymsg("output", added, "resolution", "{}x{}".format(*SIZE), "position", "0",
                           str(SIZE[1]))
         self.assertTrue(wait_until(lambda: self.covered(added), 5), f"{added} not covered")
-        self.sway.swaymsg("output", added, "unplug")
+        self.sway.screenshot(keep_as="wayland-added-output")
+        self.sway.swaymsg("output", added, "disable")
         time.sleep(0.5)
         self.assertIsNone(process.poll(), "the run ended with its output")
         self.assertTrue(self.covered("HEADLESS-1"))

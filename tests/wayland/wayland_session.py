@@ -265,6 +265,8 @@ class SwayTestCase(unittest.TestCase):
             if process.poll() is None:
                 process.kill()
                 process.wait()
+            for stream in (process.stdout, process.stderr):
+                stream.close()
 
     def start_program(self, *arguments, program=PROGRAM, env=None):
         process = self.sway.start(program, *arguments, env=env, stdout=subprocess.PIPE,
