@@ -8,10 +8,12 @@ namespace kel::platform::wayland {
 
 namespace {
 
-Pixel ToOurs(std::uint32_t value, std::uint32_t format) {
-  if (format == shm_format::kAbgr8888 || format == shm_format::kXbgr8888) {
-    return ((value & 0xFF) << 16) | (value & 0xFF00) | ((value >> 16) & 0xFF);
-  }
+bool RedFirst(std::uint32_t format) {
+  return format == shm_format::kAbgr8888 || format == shm_format::kXbgr8888;
+}
+
+Pixel ToOurs(std::uint32_t value, bool redFirst) {
+  if (redFirst) return ((value & 0xFF) << 16) | (value & 0xFF00) | ((value >> 16) & 0xFF);
   return value & 0xFFFFFF;  // no alpha: our pixels leave the top byte clear
 }
 
@@ -78,12 +80,14 @@ bool WriteCaptured(const CapturedPixels& captured, PixelTarget target) {
       PixelSize{target.width, target.height}) {
     return false;
   }
+  const bool redFirst = RedFirst(captured.format);
   if (transform == 0 && !captured.yInverted) {
     // The common case: row by row, as it stands.
     for (int y = 0; y < target.height; ++y) {
       Pixel* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.stride;
-      for (int x = 0; x < target.width; ++x)
-        row[x] = ToOurs(ValueAt(captured, x, y), captured.format);
+      std::memcpy(row, captured.data + static_cast<std::ptrdiff_t>(y) * captured.strideBytes,
+                  static_cast<std::size_t>(target.width) * sizeof(Pixel));
+      for (int x = 0; x < target.width; ++x) row[x] = ToOurs(row[x], redFirst);
     }
     return true;
   }
@@ -95,7 +99,7 @@ bool WriteCaptured(const CapturedPixels& captured, PixelTarget target) {
       int sx = 0;
       int sy = 0;
       mapping.Locate(x, y, sx, sy);
-      row[x] = ToOurs(ValueAt(captured, sx, sy), captured.format);
+      row[x] = ToOurs(ValueAt(captured, sx, sy), redFirst);
     }
   }
   return true;

@@ -19,8 +19,8 @@ namespace {
 constexpr std::uint32_t kAllEdges =
     ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
     ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
-// Two buffers take turns; a third only while the compositor holds both.
-constexpr std::size_t kMostBuffers = 3;
+// Two buffers take turns.
+constexpr std::size_t kBuffers = 2;
 // Beyond this many stale rectangles a buffer is brought up to date as one.
 constexpr std::size_t kMostStale = 16;
 
@@ -90,8 +90,11 @@ void OutputSurface::Configure(std::uint32_t serial, std::uint32_t width, std::ui
   if (layerSurface_ == nullptr) return;
   zwlr_layer_surface_v1_ack_configure(layerSurface_, serial);
   // Anchored to every edge, the surface is as large as the output's logical size.
-  logicalSize_ = {static_cast<int>(width), static_cast<int>(height)};
-  if (logicalSize_.width <= 0 || logicalSize_.height <= 0) return;
+  const PixelSize size{static_cast<int>(width), static_cast<int>(height)};
+  if (size.width <= 0 || size.height <= 0) return;
+  // The compositor says the same again when it maps the surface: nothing to redo.
+  if (configured_ && size == logicalSize_) return;
+  logicalSize_ = size;
   configured_ = true;
   Resize();
 }
@@ -115,6 +118,15 @@ void OutputSurface::Resize() {
     bufferSize_ = size;
     slots_.clear();
     undeclared_.clear();
+    waiting_ = false;
+    // The first buffer now, while the program still gets ready to draw: its pages are
+    // written once here, which costs a fault each, rather than on the way to the first frame.
+    if (Slot* first = FreeSlot()) {
+      const ShmBuffer& buffer = *first->buffer;
+      std::memset(buffer.bytes(), 0,
+                  static_cast<std::size_t>(buffer.strideBytes()) *
+                      static_cast<std::size_t>(buffer.size().height));
+    }
   }
   owner_.SurfaceConfigured(*this);
 }
@@ -145,7 +157,7 @@ OutputSurface::Slot* OutputSurface::FreeSlot() {
   for (Slot& slot : slots_) {
     if (!slot.buffer->busy()) return &slot;
   }
-  if (slots_.size() >= kMostBuffers) return nullptr;
+  if (slots_.size() >= kBuffers) return nullptr;
   std::unique_ptr<ShmBuffer> buffer = ShmBuffer::Create(
       connection_.globals().shm, bufferSize_, bufferSize_.width * 4, WL_SHM_FORMAT_XRGB8888);
   if (!buffer) return nullptr;
@@ -156,8 +168,11 @@ OutputSurface::Slot* OutputSurface::FreeSlot() {
 
 void OutputSurface::Commit(PixelView image) {
   Slot* slot = FreeSlot();
-  // Both buffers still on the screen: the damage waits for the next picture.
-  if (slot == nullptr) return;
+  if (slot == nullptr) {
+    // The compositor holds both: the damage waits until it gives one back.
+    waiting_ = true;
+    return;
+  }
   const PixelTarget target = slot->buffer->Target();
   const PixelRect shown = area();
   for (const PixelRect& stale : MergeDamage(slot->stale)) {
@@ -180,7 +195,19 @@ void OutputSurface::Commit(PixelView image) {
   }
   undeclared_.clear();
   wl_surface_commit(surface_);
-  slot->buffer->MarkBusy();
+  slot->buffer->MarkBusy([this] { Released(); });
+}
+
+void OutputSurface::Released() {
+  if (!waiting_) return;
+  waiting_ = false;
+  PixelRect waiting;
+  for (const PixelRect& rect : undeclared_) waiting = Bounds(waiting, rect);
+  const PixelRect shown = area();
+  if (!waiting.Empty()) {
+    owner_.SurfaceWaiting(
+        *this, {waiting.x + shown.x, waiting.y + shown.y, waiting.width, waiting.height});
+  }
 }
 
 PixelPoint OutputSurface::ToPicture(double x, double y) const {

@@ -28,6 +28,9 @@ class SurfaceOwner {
   virtual ~SurfaceOwner() = default;
   // The compositor has given the surface its size: it can show pictures now.
   virtual void SurfaceConfigured(OutputSurface& surface) = 0;
+  // A picture could not go out while the compositor held both buffers; now one is free, the
+  // area (in the window's picture) wants presenting again.
+  virtual void SurfaceWaiting(OutputSurface& surface, PixelRect area) = 0;
   // The compositor closed the surface; it shows nothing any more.
   virtual void SurfaceClosed(OutputSurface& surface) = 0;
 };
@@ -66,6 +69,7 @@ class OutputSurface {
   void Close();
   Slot* FreeSlot();
   void Commit(PixelView image);
+  void Released();
 
   WaylandConnection& connection_;
   SurfaceOwner& owner_;
@@ -81,6 +85,7 @@ class OutputSurface {
   std::vector<Slot> slots_;
   // Damage shown to no commit yet, in buffer pixels.
   std::vector<PixelRect> undeclared_;
+  bool waiting_ = false;
 };
 
 }  // namespace kel::platform::wayland

@@ -7,6 +7,8 @@
 
 #include <climits>
 
+#include "platform/posix/whole_pages.h"
+
 namespace kel::platform::wayland {
 
 std::unique_ptr<ShmBuffer> ShmBuffer::Create(wl_shm* shm, PixelSize size, int strideBytes,
@@ -27,6 +29,8 @@ std::unique_ptr<ShmBuffer> ShmBuffer::Create(wl_shm* shm, PixelSize size, int st
     close(file);
     return nullptr;
   }
+  // Every page is written before the compositor reads it: mapped at once, not one by one.
+  posix::PrepareForWriting(mapped, length);
   // The compositor may map it too, but nobody may make it smaller under it.
   fcntl(file, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_SEAL);
   wl_shm_pool* pool = wl_shm_create_pool(shm, file, static_cast<int>(length));
@@ -55,7 +59,9 @@ PixelTarget ShmBuffer::Target() const {
 }
 
 void ShmBuffer::OnRelease(void* data, wl_buffer*) {
-  static_cast<ShmBuffer*>(data)->busy_ = false;
+  auto& buffer = *static_cast<ShmBuffer*>(data);
+  buffer.busy_ = false;
+  if (auto released = std::move(buffer.released_)) released();
 }
 
 }  // namespace kel::platform::wayland

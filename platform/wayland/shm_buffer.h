@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/platform.h"
@@ -28,9 +29,13 @@ class ShmBuffer {
   // In our own pixel layout (XRGB8888, rows of whole pixels).
   PixelTarget Target() const;
 
-  // While the compositor holds it, the buffer may not change.
+  // While the compositor holds it, the buffer may not change. `released` runs when the
+  // compositor gives it back.
   bool busy() const { return busy_; }
-  void MarkBusy() { busy_ = true; }
+  void MarkBusy(std::function<void()> released) {
+    busy_ = true;
+    released_ = std::move(released);
+  }
 
  private:
   ShmBuffer(wl_buffer* buffer, std::uint8_t* bytes, std::size_t length, PixelSize size,
@@ -43,6 +48,7 @@ class ShmBuffer {
   PixelSize size_;
   int strideBytes_;
   bool busy_ = false;
+  std::function<void()> released_;
 };
 
 }  // namespace kel::platform::wayland

@@ -8,6 +8,7 @@
 #include "platform/portal/desktop_portal.h"
 #include "platform/posix/clock.h"
 #include "platform/posix/termination.h"
+#include "platform/posix/whole_pages.h"
 #include "platform/shared_pixels.h"
 #include "platform/wayland/layout.h"
 #include "platform/wayland/output.h"
@@ -89,6 +90,7 @@ SharedPixels WaylandPlatform::CopyDesktop(PixelRect area, const SharedPixels& in
 }
 
 SharedPixels WaylandPlatform::CopyOfPixels(const SharedPixels& pixels) {
+  if (SharedPixels copy = CopiedPixels(pixels, posix::PixelsForWholeWrite)) return copy;
   return CopiedPixels(pixels);
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/damage.h"
 #include "platform/posix/clock.h"
+#include "platform/posix/whole_pages.h"
 #include "platform/wayland/layout.h"
 #include "platform/wayland/output.h"
 #include "platform/wayland/wayland_connection.h"
@@ -73,6 +74,10 @@ void WaylandWindow::Hide() {
   connection_->Flush();
 }
 
+SharedPixels WaylandWindow::LendBuffer(PixelSize size) {
+  return posix::PixelsForWholeWrite(size);
+}
+
 void WaylandWindow::Present(PixelView image, std::span<const PixelRect> damaged) {
   if (!shown_ || damaged.empty()) return;
   presented_ = true;
@@ -123,6 +128,12 @@ void WaylandWindow::SurfaceConfigured(OutputSurface& surface) {
   // Sized again after pictures went out: the program draws the output's part anew.
   if (!presented_) return;
   const PixelRect area = Intersect(surface.area(), {0, 0, screen_.width, screen_.height});
+  if (!area.Empty()) queue_.push_back({Queued::Kind::Exposed, {}, {}, area});
+}
+
+void WaylandWindow::SurfaceWaiting(OutputSurface&, PixelRect area) {
+  // The program presents it again from its picture, which is current by then.
+  area = Intersect(area, {0, 0, screen_.width, screen_.height});
   if (!area.Empty()) queue_.push_back({Queued::Kind::Exposed, {}, {}, area});
 }
 

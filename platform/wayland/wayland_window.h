@@ -34,7 +34,9 @@ class WaylandWindow final : public NativeWindow, private SurfaceOwner {
   void Hide() override;
   void MakeTopmost() override {}  // the overlay layer is above everything already
   bool BecomeChildOf(NativeHandle) override { return false; }
-  SharedPixels LendBuffer(PixelSize) override { return {}; }
+  // The picture the program draws in: memory mapped whole at once, since it is written whole
+  // at once (the desktop's copy goes straight into it).
+  SharedPixels LendBuffer(PixelSize size) override;
   void Present(PixelView image, std::span<const PixelRect> damaged) override;
   void SetPointerShape(PointerShape) override {}
 
@@ -67,6 +69,7 @@ class WaylandWindow final : public NativeWindow, private SurfaceOwner {
   };
 
   void SurfaceConfigured(OutputSurface& surface) override;
+  void SurfaceWaiting(OutputSurface& surface, PixelRect area) override;
   void SurfaceClosed(OutputSurface& surface) override;
   static void OnClosedChecked(void* data, wl_callback* callback, std::uint32_t);
   void Cover(const Output& output);

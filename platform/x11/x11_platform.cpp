@@ -13,6 +13,7 @@
 #include "platform/folders.h"
 #include "platform/posix/clock.h"
 #include "platform/posix/termination.h"
+#include "platform/posix/whole_pages.h"
 #include "platform/shared_pixels.h"
 #include "platform/x11/bands.h"
 #include "platform/x11/chooser_process.h"
@@ -20,7 +21,6 @@
 #include "platform/x11/frame_extents.h"
 #include "platform/x11/screen_image.h"
 #include "platform/x11/text/freetype_font.h"
-#include "platform/x11/whole_pages.h"
 #include "platform/x11/window_at_point.h"
 #include "platform/x11/window_titles.h"
 #include "platform/x11/x11_window.h"
@@ -78,7 +78,7 @@ SharedPixels X11Platform::CopyDesktop(PixelRect area, const SharedPixels& into) 
 }
 
 SharedPixels X11Platform::CopyOfPixels(const SharedPixels& pixels) {
-  if (SharedPixels copy = CopiedPixels(pixels, PixelsForWholeWrite)) return copy;
+  if (SharedPixels copy = CopiedPixels(pixels, posix::PixelsForWholeWrite)) return copy;
   return CopiedPixels(pixels);
 }
 
