@@ -100,14 +100,17 @@ void OutputSurface::Configure(std::uint32_t serial, std::uint32_t width, std::ui
 }
 
 void OutputSurface::Resize() {
-  // With a viewport the buffer holds the output's device pixels, whatever its scale, and the
-  // compositor shows it at the logical size; without one, the scale has to be whole.
-  const PixelSize size = viewport_ != nullptr ? PixelSize{area_.width, area_.height}
-                                              : PixelSize{logicalSize_.width * outputScale_,
-                                                          logicalSize_.height * outputScale_};
-  if (viewport_ != nullptr) {
+  // A whole scale needs no more than the buffer's scale, which the compositor draws as a plain
+  // copy. A fractional one needs the viewport: the buffer holds the output's device pixels and
+  // the compositor shows it at the logical size. Without a viewport it is rounded to a whole one.
+  const PixelSize whole{logicalSize_.width * outputScale_, logicalSize_.height * outputScale_};
+  const bool fractional = whole != PixelSize{area_.width, area_.height} && viewport_ != nullptr;
+  const PixelSize size = fractional ? PixelSize{area_.width, area_.height} : whole;
+  if (fractional) {
+    wl_surface_set_buffer_scale(surface_, 1);
     wp_viewport_set_destination(viewport_, logicalSize_.width, logicalSize_.height);
   } else {
+    if (viewport_ != nullptr) wp_viewport_set_destination(viewport_, -1, -1);
     wl_surface_set_buffer_scale(surface_, outputScale_);
   }
   wl_region* opaque = wl_compositor_create_region(connection_.globals().compositor);
