@@ -25,7 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "x11"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "wayland"))
 from x11_bench import cpu_seconds, end_program, milliseconds, resident_mb  # noqa: E402
-from wayland_session import Sway, band_at, give_to_user, png_bytes  # noqa: E402
+from wayland_session import Sway, band_at, png_bytes  # noqa: E402
 
 WIDTH, HEIGHT = 1920, 1080
 SETTLE = 5.0
@@ -137,12 +137,8 @@ def main():
     bands.close()
     os.chmod(bands.name, 0o644)
     sway = Sway([("HEADLESS-1", WIDTH, HEIGHT, 0, 0, f"{bands.name} center")])
-    # The program's own copy, so it reads no settings file but its own: the desktop background.
-    folder = os.path.join(sway.home, "program")
-    os.makedirs(folder)
-    program = os.path.join(folder, "kelvadrin")
-    subprocess.run(["cp", options.program, program], check=True)
-    give_to_user(folder)
+    # A copy of its own, beside no settings file: the desktop background.
+    program = sway.own_copy(options.program)
     image = WIDTH * HEIGHT * 4 / 2**20
     print(f"{WIDTH} x {HEIGHT} (one screen image {image:.1f} MB; resident goal "
           f"{2 * image + 30:.0f} MB)")
@@ -163,7 +159,7 @@ def main():
             server.wait()
         print(f"  CPU per second, Wayland / X11 (program + display server): "
               f"{wayland.total / x11.total:.2f} (goal: at most 1.5)")
-        times, peaks = first_frames(sway, program, options.watcher, options.runs)
+        times, peaks = first_frames(sway, program, sway.own_copy(options.watcher), options.runs)
         print(f"  start to first frame on the output: {milliseconds(times)} (goal: 150 ms)")
         print(f"  peak resident of those runs: {max(peaks, default=float('nan')):.1f} MB")
     finally:

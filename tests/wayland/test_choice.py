@@ -55,7 +55,8 @@ class Choice(SwayTestCase):
                 self.assertEnds(process, 2.0, "after a key on XWayland")
 
     def test_an_open_settings_dialog_on_xwayland_refuses_a_wayland_start(self):
-        dialog = self.sway.start(HELPER, "window", "<Kelvadrin>", env=self.x_env,
+        helper = self.sway.own_copy(HELPER)
+        dialog = self.sway.start(helper, "window", "<Kelvadrin>", env=self.x_env,
                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         try:
             dialog.stdout.readline()

@@ -1,11 +1,13 @@
 """One output: the march over the frozen desktop or a colour, ended by a key."""
 
 import os
+import signal
+import subprocess
 import tempfile
 import time
 
 from wayland_session import (BANDS, SwayTestCase, band_at, is_bone, png_bytes,
-                             program_with_settings, run)
+                             program_with_settings, run, wait_until)
 
 WIDTH, HEIGHT = 1280, 720
 ORANGE = 0xFF8000  # kept in the settings file as 0x0080FF
@@ -66,6 +68,34 @@ class FullScreen(SwayTestCase):
         shot = self.wait_for_bones(ORANGE, keep_as="wayland-colour")
         self.assertGreater(self.share(shot, lambda x, y: ORANGE), 0.75)
         self.end_with_a_key(process)
+
+    def test_swayidle_starts_it_when_the_user_is_idle(self):
+        program = program_with_settings(self.sway.home, "idle", background_colour=0x0080FF)
+        # As a user's sway configuration has it, with a timeout of one second.
+        idle = self.sway.start("swayidle", "timeout", "1", f"exec {program} /s",
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: [os.kill(pid, signal.SIGKILL) for pid in running(program)])
+        try:
+            self.wait_for_bones(ORANGE, timeout=15)
+        finally:
+            # Once is enough: idle again after the run, it would start another.
+            idle.terminate()
+            idle.wait(timeout=10)
+        self.assertEqual(len(running(program)), 1, "one run on idle")
+        self.sway.key()
+        self.assertTrue(wait_until(lambda: not running(program), 1.0), "the run outlived a key")
+
+
+def running(program):
+    """Pids of the processes running this copy of the program."""
+    found = []
+    for entry in os.listdir("/proc"):
+        try:
+            if entry.isdigit() and os.readlink(f"/proc/{entry}/exe") == program:
+                found.append(int(entry))
+        except OSError:
+            continue
+    return found
 
 
 if __name__ == "__main__":

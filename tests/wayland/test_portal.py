@@ -24,6 +24,8 @@ class Portal(SwayTestCase):
                            ("KELVADRIN_STAND_IN_PORTAL", STAND_IN_PORTAL)):
             if not path or not os.access(path, os.X_OK):
                 raise RuntimeError(f"{tool} must name the test's program")
+        cls.probe = cls.sway.own_copy(DESKTOP_PROBE)
+        cls.stand_in = cls.sway.own_copy(STAND_IN_PORTAL)
         home = cls.sway.home
         cls.pictures = os.path.join(home, "pictures")
         os.makedirs(cls.pictures)
@@ -49,7 +51,7 @@ class Portal(SwayTestCase):
         """The probe's picture of the desktop, and how long it took in milliseconds."""
         env = dict(self.sway.env, DBUS_SESSION_BUS_ADDRESS=self.bus_address)
         out = os.path.join(self.sway.home, "probe.ppm")
-        answer = self.sway.run(DESKTOP_PROBE, *options, out, env=env)
+        answer = self.sway.run(self.probe, *options, out, env=env)
         found = re.match(r"copied (\d+)x(\d+) in (\d+) ms", answer)
         self.assertTrue(found, answer)
         with open(out, "rb") as picture:
@@ -57,7 +59,7 @@ class Portal(SwayTestCase):
 
     def portal(self, *mode):
         env = dict(self.sway.env, DBUS_SESSION_BUS_ADDRESS=self.bus_address)
-        portal = self.sway.start(STAND_IN_PORTAL, *mode, env=env, stdout=subprocess.PIPE,
+        portal = self.sway.start(self.stand_in, *mode, env=env, stdout=subprocess.PIPE,
                                  text=True)
         self.assertEqual(portal.stdout.readline().strip(), "ready")
         self.addCleanup(self.stop, portal)

@@ -187,6 +187,15 @@ class Sway:
                               group=self.user(), extra_groups=self.groups(), cwd=self.home,
                               check=True, capture_output=True, text=True, timeout=timeout).stdout
 
+    def own_copy(self, program):
+        """The program, copied where the unprivileged user may run it: the build folder may be
+        closed to others (a root user's home)."""
+        folder = os.path.join(self.home, "bin")
+        os.makedirs(folder, exist_ok=True)
+        copy = shutil.copy(program, os.path.join(folder, os.path.basename(program)))
+        give_to_user(folder)
+        return copy
+
     def sway_log(self):
         self.log.flush()
         with open(os.path.join(self.home, "sway.log"), errors="replace") as log:
