@@ -14,6 +14,7 @@
 #include "platform/wayland/output.h"
 #include "platform/wayland/screencopy.h"
 #include "platform/wayland/wayland_window.h"
+#include "platform/wayland/x_servers.h"
 
 namespace kel::platform::wayland {
 
@@ -102,7 +103,9 @@ std::unique_ptr<NativeWindow> WaylandPlatform::CreateNativeWindow(const WindowSp
 }
 
 bool WaylandPlatform::TopLevelWindowExists(std::string_view title) {
-  return options_.topLevelWindowExists && options_.topLevelWindowExists(title);
+  if (!options_.topLevelWindowExists) return false;
+  if (!xServerRuns_) xServerRuns_ = AnXServerRuns();
+  return *xServerRuns_ && options_.topLevelWindowExists(title);
 }
 
 std::optional<Pixel> WaylandPlatform::SystemColour(int index) {

@@ -75,7 +75,7 @@ class WaylandPlatform final : public Platform, private OutputWatcher, private In
   NativeHandle lastHandle_ = 0;
   int cursorCount_ = 0;
   std::optional<PixelPoint> pointer_;
-  bool goneReported_ = false;
+  std::optional<bool> xServerRuns_;  // learnt at the first look for a window
 };
 
 }  // namespace kel::platform::wayland
