@@ -10,6 +10,7 @@
 #include "platform/win32/command_line.h"
 #include "platform/win32/start_up_input.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/winmm_multimedia.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void UseParentConsole() {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   UseParentConsole();
-  return kel::app::RunProgram(
+  const int status = kel::app::RunProgram(
       [] {
         std::string text =
             kel::platform::win32::Narrow(kel::platform::win32::ArgumentText(GetCommandLineW()));
@@ -39,4 +40,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         return text;
       },
       {&kel::platform::CreateNativePlatform, &kel::app::RecordRun});
+  if (kel::platform::win32::DeviceStillClosing()) {
+    std::fflush(nullptr);
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
+  }
+  return status;
 }

@@ -5,6 +5,10 @@
 
 namespace kel::platform::win32 {
 
+// Whether a device was left closing on a thread of its own: the process then ends without
+// waiting for the system to unload the media layer, which would wait for that close.
+bool DeviceStillClosing();
+
 class WinmmMultimedia final : public Multimedia {
  public:
   MciReply SendCommand(std::string_view command, std::size_t answerCapacity) override;
