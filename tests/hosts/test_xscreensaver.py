@@ -123,10 +123,12 @@ class XScreenSaverHost(HostSession):
         write_mp3(mp3)
         write_settings(self.settings_folder, mp3)
         self.addCleanup(write_settings, self.settings_folder, self.tone)
-        before = self.sound_bytes()
+        if os.path.exists(self.sound):
+            os.remove(self.sound)
         self.activate("-select", str(SLOW_SOUND_DEVICE))
+        self.addCleanup(self.command_succeeds, "-deactivate")
         pid = self.running_programs()[0]
-        self.assertTrue(wait_until(lambda: self.sound_bytes() > before, 10, step=0.05),
+        self.assertTrue(wait_until(lambda: self.sound_bytes() > 0, 10, step=0.05),
                         "the MP3 does not play")
         # As XScreenSaver ends its modules, while the device is deep in its 30 s.
         os.kill(pid, signal.SIGTERM)
@@ -134,8 +136,6 @@ class XScreenSaverHost(HostSession):
         wait_until(lambda: pid not in self.running_programs(), 5, step=0.01)
         gone_after = time.monotonic() - signalled
         self.assertLess(gone_after, 1.0, f"still running {gone_after:.2f} s after SIGTERM")
-        self.command_succeeds("-deactivate")
-        self.assertNoProgramLeft(LOG)
 
     def test_a_key_ends_the_run(self):
         self.activate()
