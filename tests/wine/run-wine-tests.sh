@@ -799,6 +799,8 @@ use_audio_driver alsa
 out=$(timeout 60 wine "$checks" music "$mp3" 2>/dev/null | tr -d '\r')
 [[ $out == $'wave-devices 1\nmp3 playing'* ]] && pass "null device: the MP3 reports playing" ||
   fail "null device MP3" "$out"
+[[ $out == *$'\nmp3 closed' ]] && pass "null device: the MP3 device closes" ||
+  fail "null device MP3 close" "$out"
 out=$(timeout 60 wine "$checks" music "$wav" 2>/dev/null | tr -d '\r')
 [[ $out == $'wave-devices 1\nsound player takes the file\nwav stopped' ]] &&
   pass "null device: the WAV loops and stops" ||
