@@ -11,7 +11,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/bounded_wait.h"
+#include "platform/win32/media_thread.h"
 #include "platform/win32/wide_text.h"
 
 namespace kel::platform::win32 {
@@ -61,16 +61,20 @@ bool DeviceStillClosing() {
   return closeLeftRunning;
 }
 
+WinmmMultimedia::WinmmMultimedia() : devices_(std::make_unique<MediaThread>(kCloseDeadline)) {}
+
+WinmmMultimedia::~WinmmMultimedia() {
+  if (!devices_->Finish()) closeLeftRunning = true;
+}
+
 MciReply WinmmMultimedia::SendCommand(std::string_view command, std::size_t answerCapacity) {
-  std::wstring wide = Widen(command);
-  if (!IsClose(command)) return Send(wide, answerCapacity);
-  // The device closes on a thread of its own; a close that overruns is left to finish there,
-  // or to end with the process, and the program goes on as after a close that failed.
+  // A close that overruns is left to finish on the devices' thread, or to end with the process;
+  // the program goes on as after a close that failed.
   const auto reply = std::make_shared<MciReply>();
-  const auto close = [reply, wide = std::move(wide), answerCapacity] {
+  const auto send = [reply, wide = Widen(command), answerCapacity] {
     *reply = Send(wide, answerCapacity);
   };
-  if (FinishedWithin(kCloseDeadline, close)) return *reply;
+  if (devices_->Run(send, IsClose(command))) return *reply;
   closeLeftRunning = true;
   return {MCIERR_INTERNAL, {}};
 }

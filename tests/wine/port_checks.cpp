@@ -82,7 +82,7 @@ int CheckMusic(const char* file) {
     std::printf("mp3 %s (mode: %s)\n", playing != 0 ? "playing" : "not-playing",
                 bgm.MciQuery("status MP3Play mode").c_str());
     bgm.Mp3Close();
-    // Closed on a thread of its own: the alias is gone once the close has returned.
+    // The close runs on the devices' own thread: the alias is gone once it has returned.
     const bool closed = media.SendCommand("status MP3Play mode", 64).code != 0;
     std::printf("mp3 %s\n", closed ? "closed" : "still open");
   }
