@@ -54,11 +54,14 @@ void MarchScreen::OnLoad() {
   } else {
     // Read straight into the window's buffer, the copy is the capture's image as it is, which
     // then becomes the display's picture as it is: the first frame shows it without a pixel
-    // copied on our side.
-    DesktopCopy.TakeImage(
-        app.Os().CopyDesktop({0, 0, static_cast<int>(basic::RoundHalfEven(ScaleWidth())),
-                              static_cast<int>(basic::RoundHalfEven(ScaleHeight()))},
-                             Display.hDC().Shared()));
+    // copied on our side. A screen-saver host has covered the screen already: the port finds
+    // the desktop elsewhere.
+    const platform::PixelSize size{static_cast<int>(basic::RoundHalfEven(ScaleWidth())),
+                                   static_cast<int>(basic::RoundHalfEven(ScaleHeight()))};
+    const platform::SharedPixels into = Display.hDC().Shared();
+    const std::optional<platform::NativeHandle> host = app.DisplayHost();
+    DesktopCopy.TakeImage(host ? app.Os().CopyHostedDesktop(*host, size, into)
+                               : app.Os().CopyDesktop({0, 0, size.width, size.height}, into));
     Display.SetPicture(DesktopCopy.ImageAsPicture());
   }
 

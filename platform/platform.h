@@ -256,6 +256,14 @@ class Platform {
   // buffer: shown as it is, with no second picture made), otherwise into memory of the port's
   // choosing. Returns where the copy is; nothing for an empty area or when no memory can be had.
   virtual SharedPixels CopyDesktop(PixelRect area, const SharedPixels& into) = 0;
+  // The desktop for a display of `size` inside the foreign window `host` (0: the root), as it
+  // was before the screen-saver host covered the screen: from the first of the port's sources
+  // that has it (desktop_sources.h), black when none has. Memory as for CopyDesktop. A port
+  // without such hosts reads the screen.
+  virtual SharedPixels CopyHostedDesktop(NativeHandle /*host*/, PixelSize size,
+                                         const SharedPixels& into) {
+    return CopyDesktop({0, 0, size.width, size.height}, into);
+  }
   // A copy of the pixels in fresh memory of the port's choosing: the cheapest to fill at once
   // and to read again and again (large pages where the system has them). Nothing when no memory
   // can be had.

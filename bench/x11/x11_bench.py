@@ -13,6 +13,8 @@ Figures (reported, never asserted), each with its goal:
   - the time from start to the first frame whole on screen at 1920 x 1080 (goal: 150 ms), 3840 x 2160
     (150 ms) and 7680 x 4320 (400 ms), with the peak resident size of those runs and the X
     server's page faults meanwhile (one for each page of shared memory it first touches);
+  - the same at 1920 x 1080 inside a screen-saver host's window that covers the screen, the
+    desktop taken from the screenshot the host leaves on it (goal: 150 ms; needs --helper);
   - the time from a key press to the program's exit (goal: 50 ms).
 A frame is a change of the screen after at least 15 ms of quiet, as the frame counter sees it
 through the X damage extension; one march step is one such change.
@@ -76,11 +78,12 @@ class Watcher:
     def frames_between(self, start, end):
         return sum(1 for t in self.frames if start <= t < end)
 
-    def first_frame_after(self, start, timeout=5.0):
-        """The first change of the screen once a window has mapped after start."""
+    def first_frame_after(self, start, timeout=5.0, mapped=True):
+        """The first change of the screen once a window has mapped after start (or at all, for
+        a window inside another, whose map the root does not see)."""
         end = time.monotonic() + timeout
         while time.monotonic() < end:
-            maps = [t for t in self.maps if t >= start]
+            maps = [t for t in self.maps if t >= start] if mapped else [start]
             later = [t for t in self.frames if maps and t >= maps[0]]
             if later:
                 return later[0]
@@ -214,8 +217,40 @@ def start_and_exit_times(program, server, counter, runs):
     return first_frames, exits, sends, peaks, faults
 
 
+def hosted_start_times(program, server, counter, helper, runs):
+    """Start to first frame inside a host's window over the whole screen, which carries a
+    screenshot of the desktop as XScreenSaver's does."""
+    width, height = server.size
+    host = subprocess.Popen([helper, "host", str(width), str(height), "0", "0"], env=server.env,
+                            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+    window = host.stdout.readline().strip()
+    host.stdin.write("screenshot bands\n")
+    host.stdin.flush()
+    host.stdout.readline()
+    env = dict(server.env, XSCREENSAVER_WINDOW=window)
+    first_frames = []
+    try:
+        for _ in range(runs):
+            watcher = Watcher(counter, server.env)
+            time.sleep(0.2)  # the host is quiet before the program starts
+            started = time.monotonic()
+            process = subprocess.Popen([program, "-root"], env=env)
+            first = watcher.first_frame_after(started, timeout=20.0, mapped=False)
+            whole = watcher.frame_complete(first) if first is not None else None
+            if whole is not None:
+                first_frames.append(whole - started)
+            time.sleep(0.5)
+            end_program(process)
+            watcher.stop()
+    finally:
+        host.stdin.close()
+        host.wait(timeout=10)
+    return first_frames
+
+
 class Server:
     def __init__(self, width, height):
+        self.size = (width, height)
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
@@ -384,6 +419,12 @@ def main():
             print(f"  X server page faults during start-up: {counts(faults)}")
 
         with_server(width, height, options.helper, start_up)
+
+    if options.helper and "1920x1080" in start_sizes:
+        first_frames = with_server(1920, 1080, options.helper, lambda server: hosted_start_times(
+            options.program, server, options.counter, options.helper, options.runs))
+        print(f"1920 x 1080 in a host's window, desktop from its screenshot: start to first whole "
+              f"frame {milliseconds(first_frames)} (goal: 150 ms)")
 
     if options.windows_program:
         found = with_server(1920, 1080, options.helper,

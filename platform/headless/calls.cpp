@@ -16,6 +16,9 @@ struct Describer {
   void operator()(const call::ScreenSize&) { out << "ScreenSize"; }
   void operator()(const call::TwipsPerPixel&) { out << "TwipsPerPixel"; }
   void operator()(const call::CopyDesktop& c) { out << "CopyDesktop " << c.area; }
+  void operator()(const call::CopyHostedDesktop& c) {
+    out << "CopyHostedDesktop in " << c.host << ' ' << c.size.width << 'x' << c.size.height;
+  }
   void operator()(const call::NowMs&) { out << "NowMs"; }
   void operator()(const call::TimeOfDay&) { out << "TimeOfDay"; }
   void operator()(const call::ProgramFolder&) { out << "ProgramFolder"; }

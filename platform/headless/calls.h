@@ -26,6 +26,11 @@ struct CopyDesktop {
   PixelRect area;
   friend bool operator==(const CopyDesktop&, const CopyDesktop&) = default;
 };
+struct CopyHostedDesktop {
+  NativeHandle host = 0;
+  PixelSize size;
+  friend bool operator==(const CopyHostedDesktop&, const CopyHostedDesktop&) = default;
+};
 struct NowMs {
   friend bool operator==(const NowMs&, const NowMs&) = default;
 };
@@ -171,15 +176,15 @@ struct WaveDeviceCount {
 }  // namespace call
 
 using Call =
-    std::variant<call::ScreenSize, call::TwipsPerPixel, call::CopyDesktop, call::NowMs,
-                 call::TimeOfDay, call::ProgramFolder, call::UserSettingsFolder, call::RunEventLoop,
-                 call::CreateWindow, call::DestroyWindow, call::FindWindow, call::WindowRect,
-                 call::Move, call::Show, call::Hide, call::MakeTopmost, call::BecomeChildOf,
-                 call::Present, call::SetPointerShape, call::TakeKeyboard, call::PointerPosition,
-                 call::WindowAt, call::ShowCursor, call::OpenFont, call::SystemColour,
-                 call::ChooseColour, call::ChooseOpenFile, call::OpenAddress, call::AnimateZoom,
-                 call::ReArmScreenSaver, call::Mci, call::MciErrorText, call::PlayLoopingSound,
-                 call::StopSound, call::WaveDeviceCount>;
+    std::variant<call::ScreenSize, call::TwipsPerPixel, call::CopyDesktop, call::CopyHostedDesktop,
+                 call::NowMs, call::TimeOfDay, call::ProgramFolder, call::UserSettingsFolder,
+                 call::RunEventLoop, call::CreateWindow, call::DestroyWindow, call::FindWindow,
+                 call::WindowRect, call::Move, call::Show, call::Hide, call::MakeTopmost,
+                 call::BecomeChildOf, call::Present, call::SetPointerShape, call::TakeKeyboard,
+                 call::PointerPosition, call::WindowAt, call::ShowCursor, call::OpenFont,
+                 call::SystemColour, call::ChooseColour, call::ChooseOpenFile, call::OpenAddress,
+                 call::AnimateZoom, call::ReArmScreenSaver, call::Mci, call::MciErrorText,
+                 call::PlayLoopingSound, call::StopSound, call::WaveDeviceCount>;
 
 class CallLog {
  public:

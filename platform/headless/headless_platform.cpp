@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/classic_colours.h"
+#include "platform/desktop_sources.h"
 #include "platform/folders.h"
 #include "platform/headless/headless_font.h"
 #include "platform/shared_pixels.h"
@@ -41,7 +42,46 @@ class WindowProxy : public NativeWindow {
   HeadlessWindow& window_;
 };
 
+// A picture another program keeps, as the platform reads it by its id.
+class PublishedSource final : public DesktopSource {
+ public:
+  explicit PublishedSource(const Published& published) : published_(published) {}
+  std::optional<PixelSize> PictureSize() override {
+    if (published_.state == Published::State::Absent ||
+        published_.state == Published::State::Stale) {
+      return std::nullopt;
+    }
+    return PixelSize{published_.picture.width, published_.picture.height};
+  }
+  bool Read(PixelRect part, PixelTarget into) override {
+    if (published_.state != Published::State::Present) return false;
+    for (int y = 0; y < part.height; ++y) {
+      std::copy_n(published_.picture.pixels.begin() +
+                      static_cast<std::ptrdiff_t>(part.y + y) * published_.picture.width + part.x,
+                  part.width, into.pixels + static_cast<std::ptrdiff_t>(y) * into.stride);
+    }
+    return true;
+  }
+
+ private:
+  const Published& published_;
+};
+
 }  // namespace
+
+// The screen as it is now, whatever covers it.
+class HeadlessPlatform::ScreenSource final : public DesktopSource {
+ public:
+  explicit ScreenSource(const HeadlessPlatform& os) : os_(os) {}
+  std::optional<PixelSize> PictureSize() override { return os_.screen_; }
+  bool Read(PixelRect part, PixelTarget into) override {
+    os_.ReadScreen(part, into);
+    return true;
+  }
+
+ private:
+  const HeadlessPlatform& os_;
+};
 
 MciReply HeadlessMedia::SendCommand(std::string_view command, std::size_t answerCapacity) {
   calls_.Add(call::Mci{std::string(command)});
@@ -173,15 +213,41 @@ SharedPixels HeadlessPlatform::CopyDesktop(PixelRect area, const SharedPixels& i
   calls.Add(call::CopyDesktop{area});
   if (area.Empty()) return {};
   SharedPixels copy = PixelsOfSize(into, {area.width, area.height});
-  for (int y = 0; y < copy.height; ++y) {
-    Pixel* row = copy.pixels.get() + static_cast<std::ptrdiff_t>(y) * copy.stride;
-    for (int x = 0; x < copy.width; ++x) {
+  if (!copy) return {};
+  ReadScreen(area, {copy.pixels.get(), copy.width, copy.height, copy.stride});
+  return copy;
+}
+
+void HeadlessPlatform::ReadScreen(PixelRect area, PixelTarget into) const {
+  for (int y = 0; y < into.height; ++y) {
+    Pixel* row = into.pixels + static_cast<std::ptrdiff_t>(y) * into.stride;
+    for (int x = 0; x < into.width; ++x) {
       const int dx = area.x + x;
       const int dy = area.y + y;
       const bool onDesktop = dx >= 0 && dy >= 0 && dx < desktop_.width && dy < desktop_.height;
       row[x] = onDesktop ? desktop_.pixels[static_cast<std::size_t>(dy) * desktop_.width + dx] : 0;
     }
   }
+}
+
+SharedPixels HeadlessPlatform::CopyHostedDesktop(NativeHandle host, PixelSize size,
+                                                 const SharedPixels& into) {
+  calls.Add(call::CopyHostedDesktop{host, size});
+  if (size.width <= 0 || size.height <= 0) return {};
+  SharedPixels copy = PixelsOfSize(into, size);
+  if (!copy) return {};
+  PixelRect window{0, 0, size.width, size.height};
+  if (auto found = foreign_.find(host); found != foreign_.end()) {
+    window = {found->second.area.x, found->second.area.y, size.width, size.height};
+  }
+  const Published none;
+  const auto screenshot = screenshots_.find(host);
+  PublishedSource hostScreenshot(screenshot != screenshots_.end() ? screenshot->second : none);
+  PublishedSource wallpaper(wallpaper_);
+  ScreenSource screen(*this);
+  DesktopSource* sources[] = {&hostScreenshot, &wallpaper, &screen};
+  ShowDesktopFrom(sources, window, screen_,
+                  {copy.pixels.get(), copy.width, copy.height, copy.stride});
   return copy;
 }
 

@@ -36,6 +36,21 @@ class HeadlessMedia : public Multimedia {
   CallLog& calls_;
 };
 
+// A picture another program keeps for others and names by an id, as a screen-saver host its
+// screenshot and a desktop its wallpaper.
+struct Published {
+  enum class State {
+    Absent,      // no id
+    Stale,       // the id names nothing any more
+    Unreadable,  // the id names a picture that is gone by the time it is read
+    Present,
+  };
+  State state = State::Absent;
+  PixelBuffer picture;
+
+  static Published Of(PixelBuffer picture) { return {State::Present, std::move(picture)}; }
+};
+
 class HeadlessPlatform : public Platform {
  public:
   explicit HeadlessPlatform(PixelSize screen = {1024, 768});
@@ -43,7 +58,13 @@ class HeadlessPlatform : public Platform {
 
   // Set-up.
   void SetScreenSize(PixelSize size) { screen_ = size; }
+  // What the screen shows, before our windows: the desktop, or a host's window covering it.
   void SetDesktop(PixelBuffer desktop) { desktop_ = std::move(desktop); }
+  // What a screen-saver host leaves on its window (0: the root), and the desktop's wallpaper.
+  void SetHostScreenshot(NativeHandle window, Published screenshot) {
+    screenshots_[window] = std::move(screenshot);
+  }
+  void SetWallpaper(Published wallpaper) { wallpaper_ = std::move(wallpaper); }
   void SetTimeOfDay(double secondsSinceMidnight) { timeOfDay_ = secondsSinceMidnight; }
   void SetFolders(std::filesystem::path program, std::filesystem::path user);
   // A window of another program, put on top of every window there is.
@@ -84,6 +105,8 @@ class HeadlessPlatform : public Platform {
   int TwipsPerPixelX() override;
   int TwipsPerPixelY() override;
   SharedPixels CopyDesktop(PixelRect area, const SharedPixels& into) override;
+  SharedPixels CopyHostedDesktop(NativeHandle host, PixelSize size,
+                                 const SharedPixels& into) override;
   SharedPixels CopyOfPixels(const SharedPixels& pixels) override;
   std::unique_ptr<NativeWindow> CreateNativeWindow(const WindowSpec& spec,
                                                    WindowEvents& events) override;
@@ -113,10 +136,15 @@ class HeadlessPlatform : public Platform {
     std::string title;
     PixelRect area;
   };
+  class ScreenSource;
   void Raised(NativeHandle window);
+  // `area` of the screen, black off it.
+  void ReadScreen(PixelRect area, PixelTarget into) const;
 
   PixelSize screen_;
   PixelBuffer desktop_;
+  std::map<NativeHandle, Published> screenshots_;
+  Published wallpaper_;
   double timeOfDay_ = 43200.0;
   std::int64_t now_ = 0;
   std::int64_t runBudget_ = 0;

@@ -9,6 +9,7 @@
 #include "platform/win32/start_up_input.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_port.h"
+#include "platform/win32/winmm_multimedia.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ void UseParentConsole() {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   UseParentConsole();
-  return kel::app::RunProgram(
+  const int status = kel::app::RunProgram(
       [] {
         std::string text =
             kel::platform::win32::Narrow(kel::platform::win32::ArgumentText(GetCommandLineW()));
@@ -38,4 +39,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         return text;
       },
       {{{"win32", &kel::platform::win32::OpenWin32Platform}}, &kel::app::RecordRun});
+  // A music device that would not close in time is left to the system: the process ends without
+  // waiting for it.
+  if (kel::platform::win32::DeviceStillClosing()) {
+    std::fflush(nullptr);
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
+  }
+  return status;
 }

@@ -180,8 +180,14 @@ bool ScreenImage::Read(Drawable source, int x, int y) {
   if (image_ == nullptr) return false;
   ErrorTrap trap(display_);
   if (shared_) {
-    if (!XShmGetImage(display_, source, image_, x, y, AllPlanes)) return false;
-    return !trap.Failed();
+    // A pixmap has no visual, so the server names none and Xlib clears the picture's colour
+    // masks; its pixels are in the format of our visual all the same, as its depth is ours.
+    const unsigned long masks[3] = {image_->red_mask, image_->green_mask, image_->blue_mask};
+    const Status read = XShmGetImage(display_, source, image_, x, y, AllPlanes);
+    image_->red_mask = masks[0];
+    image_->green_mask = masks[1];
+    image_->blue_mask = masks[2];
+    return read && !trap.Failed();
   }
   XImage* got = XGetSubImage(display_, source, x, y, static_cast<unsigned>(size_.width),
                              static_cast<unsigned>(size_.height), AllPlanes, ZPixmap, image_, 0, 0);

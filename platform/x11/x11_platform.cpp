@@ -10,6 +10,7 @@
 
 #include "platform/classic_colours.h"
 #include "platform/damage.h"
+#include "platform/desktop_sources.h"
 #include "platform/folders.h"
 #include "platform/posix/clock.h"
 #include "platform/posix/termination.h"
@@ -17,6 +18,7 @@
 #include "platform/shared_pixels.h"
 #include "platform/x11/bands.h"
 #include "platform/x11/chooser_process.h"
+#include "platform/x11/desktop_pictures.h"
 #include "platform/x11/error_trap.h"
 #include "platform/x11/frame_extents.h"
 #include "platform/x11/screen_image.h"
@@ -71,9 +73,33 @@ SharedPixels X11Platform::CopyDesktop(PixelRect area, const SharedPixels& into) 
   // A window's buffer is filled through the band the window shows it with: the server maps
   // those few pages once for both.
   X11Window* lender = onScreen ? connection_->WindowLending(copy.pixels.get()) : nullptr;
-  if (!lender || !lender->ReadScreen(area)) {
+  if (!lender || !lender->ReadIntoBuffer(connection_->root(), area)) {
     ReadDesktop(area, {copy.pixels.get(), copy.width, copy.height, copy.stride});
   }
+  return copy;
+}
+
+SharedPixels X11Platform::CopyHostedDesktop(NativeHandle host, PixelSize size,
+                                            const SharedPixels& into) {
+  if (size.width <= 0 || size.height <= 0) return {};
+  SharedPixels copy = PixelsOfSize(into, size);
+  if (!copy) return {};
+  const PixelTarget target{copy.pixels.get(), copy.width, copy.height, copy.stride};
+  X11Window* lender = connection_->WindowLending(copy.pixels.get());
+  const DrawableReader read = [&](Drawable source, PixelRect area, PixelTarget part) {
+    // A window's whole buffer is read through the band the window shows it with.
+    const bool wholeBuffer =
+        part.pixels == target.pixels && PixelSize{area.width, area.height} == size;
+    if (wholeBuffer && lender && lender->ReadIntoBuffer(source, area)) return true;
+    return ReadInBandsOfOurOwn(source, area, part);
+  };
+  const Window window = host == 0 ? connection_->root() : static_cast<Window>(host);
+  const PixelPoint origin = OriginOnScreen(*connection_, window);
+  const std::vector<std::unique_ptr<DesktopSource>> sources =
+      HostedDesktopSources(*connection_, window, read);
+  std::vector<DesktopSource*> order;
+  for (const auto& source : sources) order.push_back(source.get());
+  ShowDesktopFrom(order, {origin.x, origin.y, size.width, size.height}, ScreenSize(), target);
   return copy;
 }
 
@@ -99,13 +125,18 @@ void X11Platform::ReadDesktop(PixelRect area, PixelTarget target) {
   };
   if (visible.Empty()) return;
   const PixelRect read{visible.x - area.x, visible.y - area.y, visible.width, visible.height};
-  ScreenImage band(display_, connection_->visual(), connection_->depth(),
-                   {visible.width, BandRows({visible.width, visible.height})});
-  if (!ReadInBands(band, connection_->root(), visible,
-                   {target.pixels + static_cast<std::ptrdiff_t>(read.y) * target.stride + read.x,
-                    visible.width, visible.height, target.stride})) {
+  if (!ReadInBandsOfOurOwn(
+          connection_->root(), visible,
+          {target.pixels + static_cast<std::ptrdiff_t>(read.y) * target.stride + read.x,
+           visible.width, visible.height, target.stride})) {
     blacken(read);
   }
+}
+
+bool X11Platform::ReadInBandsOfOurOwn(Drawable source, PixelRect area, PixelTarget target) {
+  ScreenImage band(display_, connection_->visual(), connection_->depth(),
+                   {area.width, BandRows({area.width, area.height})});
+  return ReadInBands(band, source, area, target);
 }
 
 std::unique_ptr<NativeWindow> X11Platform::CreateNativeWindow(const WindowSpec& spec,

@@ -22,6 +22,8 @@ class X11Platform final : public Platform {
   int TwipsPerPixelX() override { return 15; }
   int TwipsPerPixelY() override { return 15; }
   SharedPixels CopyDesktop(PixelRect area, const SharedPixels& into) override;
+  SharedPixels CopyHostedDesktop(NativeHandle host, PixelSize size,
+                                 const SharedPixels& into) override;
   SharedPixels CopyOfPixels(const SharedPixels& pixels) override;
 
   std::unique_ptr<NativeWindow> CreateNativeWindow(const WindowSpec& spec,
@@ -54,6 +56,8 @@ class X11Platform final : public Platform {
  private:
   // The desktop read in strips into `target`, which is black where nothing could be read.
   void ReadDesktop(PixelRect area, PixelTarget target);
+  // `area` of a drawable into `target`, as large as the area, through a band of our own.
+  bool ReadInBandsOfOurOwn(Drawable source, PixelRect area, PixelTarget target);
   // Sleeps until input, the deadline or a termination request; true when the latter came.
   bool WaitForInput(std::optional<std::int64_t> timeoutMs);
   LoopClient* InnermostLoop() const;

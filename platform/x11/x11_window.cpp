@@ -309,14 +309,14 @@ bool X11Window::Lent(const Pixel* pixels) const {
   return lent_ && image_ && image_->Data() == pixels;
 }
 
-bool X11Window::ReadScreen(PixelRect area) {
+bool X11Window::ReadIntoBuffer(Drawable source, PixelRect area) {
   if (!lent_ || !image_ || !image_->Shared() ||
       image_->Size() != PixelSize{area.width, area.height}) {
     return false;
   }
   // Neither the band nor the buffer may change while a put still reads them.
   AwaitPresented();
-  return ReadInBands(Band(), connection_->root(), area,
+  return ReadInBands(Band(), source, area,
                      {image_->Data(), area.width, area.height, image_->StridePixels()});
 }
 

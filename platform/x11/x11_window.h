@@ -32,8 +32,9 @@ class X11Window final : public NativeWindow {
   void AwaitPresented();
   // Whether these are the pixels of the buffer this window lent.
   bool Lent(const Pixel* pixels) const;
-  // Fills the lent buffer with `area` of the screen, through the band. False when it cannot.
-  bool ReadScreen(PixelRect area);
+  // Fills the lent buffer with `area` of a drawable (the root: the screen), through the band.
+  // False when it cannot.
+  bool ReadIntoBuffer(Drawable source, PixelRect area);
 
   void SetPointerShape(PointerShape shape) override;
   void TakeKeyboard() override;

@@ -63,6 +63,21 @@ TEST_F(DisplayTest, LoadCoversTheScreenShowsTopmostAndStartsOnlyTheMarch) {
   EXPECT_EQ(display.Mp3PollTimer.Interval(), 1000);
 }
 
+TEST_F(DisplayTest, InsideAHostTheDesktopIsTheOneTheHostKeptNotItsCover) {
+  settings.BackKind = 0;
+  os.SetDesktop({1024, 768, std::vector<platform::Pixel>(1024 * 768, 0x000000)});
+  os.SetHostScreenshot(0, platform::headless::Published::Of(
+                              {1024, 768, std::vector<platform::Pixel>(1024 * 768, 0x336699)}));
+  runtime = std::make_unique<forms::Runtime>(os);
+  runtime->HostDisplayIn(0, true);  // -root: the whole screen
+  form = std::make_unique<MarchScreen>(*runtime, settings, cursorCount);
+  runtime->Dispatch([&] { form->Load(); });
+  namespace call = platform::headless::call;
+  EXPECT_TRUE(os.calls.Made(call::CopyHostedDesktop{0, {1024, 768}}));
+  EXPECT_TRUE(os.calls.Of<call::CopyDesktop>().empty());
+  EXPECT_EQ(os.WindowTitled("Form1")->Shown().pixels[0], 0x336699u);
+}
+
 TEST_F(DisplayTest, AColourBackgroundIsTheColourWithRedInTheLowByte) {
   settings.BackKind = 5;  // any value but 0 means a colour
   settings.BackColor = 0x0000FF;

@@ -5,6 +5,9 @@ who runs the test: XScreenSaver refuses to run its modules as root, so scripts/t
 starts these tests as an unprivileged user. The program is the installed one by default
 (KELVADRIN overrides it), found by the hosts the way a user's session finds it.
 
+The desktop has a wallpaper of two colours, set the way desktop programs set one, and a window
+of a third colour on it, so a test can tell the frozen desktop behind the march from black.
+
 Sound goes to SDL's disk driver, so a test can tell whether music is playing by watching the
 file grow. KELVADRIN_SCREENSHOTS names a folder to keep the screenshots in.
 """
@@ -38,6 +41,13 @@ BUS_CONFIG = """<busconfig>
 """
 
 
+# The desktop of every host test on its 640 x 480 screen: the wallpaper's left and right halves,
+# and a window of its own colour over the left half.
+WALLPAPER_LEFT, WALLPAPER_RIGHT = 0x2A8040, 0xE0C020
+WINDOW_COLOUR = 0x1040FF
+WINDOW_AREA = (60, 300, 200, 150)
+
+
 def is_bone(pixel):
     """The skeletons' light bone colours; the hosts' windows are black."""
     red, green, blue = pixel >> 16, (pixel >> 8) & 0xFF, pixel & 0xFF
@@ -54,8 +64,14 @@ def write_tone(path, seconds=2, rate=22050):
         tone.writeframes(struct.pack(f"<{len(samples)}h", *samples))
 
 
+def write_mp3(path, seconds=4):
+    subprocess.run(["sox", "-n", "-r", "44100", "-c", "2", path, "synth", str(seconds), "sine",
+                    "440"], check=True, capture_output=True, timeout=60)
+
+
 def write_settings(folder, music_file):
-    """Kelvadrin.ini asking for a WAV file, so a run that goes on would be heard."""
+    """Kelvadrin.ini asking for the desktop as the background and for a music file, so a run
+    that goes on would be heard."""
     os.makedirs(folder, exist_ok=True)
     text = ("[Section]\r\n"
             "背景区分= 0\r\n"
@@ -92,11 +108,13 @@ class HostSession(unittest.TestCase):
         }
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
         os.environ.update(env)
-        tone = os.path.join(cls.home, "tone.wav")
-        write_tone(tone)
-        write_settings(os.path.join(env["XDG_CONFIG_HOME"], "kelvadrin"), tone)
+        cls.tone = os.path.join(cls.home, "tone.wav")
+        write_tone(cls.tone)
+        cls.settings_folder = os.path.join(env["XDG_CONFIG_HOME"], "kelvadrin")
+        write_settings(cls.settings_folder, cls.tone)
         cls.server = XServer(640, 480)
         cls.hosts, cls.logs = [], []
+        cls.dress_desktop()
         # A session bus of our own: the hosts take commands over it, none is launched behind
         # our back, and it starts no desktop services.
         bus_config = os.path.join(cls.home, "bus.conf")
@@ -108,6 +126,24 @@ class HostSession(unittest.TestCase):
         cls.hosts.append(bus)
         cls.server.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
         bus.stdout.close()
+
+    @classmethod
+    def dress_desktop(cls):
+        """The wallpaper, set with a wallpaper program, and the window on it."""
+        wallpaper = os.path.join(cls.home, "wallpaper.png")
+        subprocess.run(["convert", "-size", "640x480", f"xc:#{WALLPAPER_LEFT:06x}", "-fill",
+                        f"#{WALLPAPER_RIGHT:06x}", "-draw", "rectangle 320,0 639,479", wallpaper],
+                       check=True, timeout=60)
+        cls.server.run("hsetroot", "-fill", wallpaper)
+        marker = os.path.join(cls.home, "window.png")
+        subprocess.run(["convert", "-size", "{2}x{3}".format(*WINDOW_AREA),
+                        f"xc:#{WINDOW_COLOUR:06x}", marker], check=True, timeout=60)
+        x, y = WINDOW_AREA[:2]
+        cls.hosts.append(cls.server.start("display", "-geometry", f"+{x}+{y}", "-title",
+                                          "window", marker, stdout=subprocess.DEVNULL,
+                                          stderr=subprocess.DEVNULL))
+        if not wait_until(lambda: cls.server.visible_windows("window"), 10, step=0.1):
+            raise RuntimeError("the window on the desktop did not show")
 
     @classmethod
     def tearDownClass(cls):
@@ -188,6 +224,28 @@ class HostSession(unittest.TestCase):
         first = self.screenshot(name)
         self.assertTrue(wait_until(lambda: self.server.screenshot().pixels != first.pixels, 3),
                         "the skeletons do not march")
+
+    def assertDesktopShows(self, name, window_shown):
+        """The desktop as it was, around the marchers: the wallpaper's halves, and the window
+        where it was (or, when the host could not know of it, the wallpaper there). The best of
+        a few screenshots, as the skeletons cover some of it at any time."""
+        x, y, width, height = WINDOW_AREA
+        window = (x + 10, y + 10, width - 20, height - 20)  # inside its border
+        regions = [("the wallpaper's left half", (0, 0, 320, y - 10), WALLPAPER_LEFT),
+                   ("the wallpaper's right half", (320, 0, 320, 480), WALLPAPER_RIGHT),
+                   ("the window", window, WINDOW_COLOUR if window_shown else WALLPAPER_LEFT)]
+        best = {label: 0.0 for label, _, _ in regions}
+        black = 1.0
+        for _ in range(10):
+            picture = self.screenshot(name)
+            for label, area, colour in regions:
+                part = picture.crop(*area).pixels
+                best[label] = max(best[label], part.count(colour) / len(part))
+            black = min(black, picture.pixels.count(0) / len(picture.pixels))
+            time.sleep(0.2)
+        self.assertLess(black, 0.05, "the march runs over black")
+        for label, share in best.items():
+            self.assertGreater(share, 0.5, f"{label}: {share:.0%} of it shows")
 
     def sound_bytes(self):
         try:

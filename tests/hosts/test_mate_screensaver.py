@@ -1,5 +1,6 @@
 """MATE's screen saver with its theme set to ours: activation runs kelvadrin in its window
-through XSCREENSAVER_WINDOW and the march shows; deactivation ends it."""
+through XSCREENSAVER_WINDOW and the march shows over the desktop's wallpaper (MATE covers the
+screen first and keeps no picture of it); deactivation ends it."""
 
 import subprocess
 
@@ -32,6 +33,7 @@ class MateScreenSaverHost(HostSession):
         window = self.environment_of(pid).get("XSCREENSAVER_WINDOW", "")
         self.assertRegex(window, r"^(0x[0-9a-fA-F]+|\d+)$", "no window given through the environment")
         self.assertMarchShows("mate-screensaver-march")
+        self.assertDesktopShows("mate-screensaver-desktop", window_shown=False)
         self.assertIn("is active", self.command("--query").stdout)
         self.assertEqual(self.command("--deactivate").returncode, 0)
         # MATE hands its themes a bare environment (no sound driver of our choosing), so

@@ -1,13 +1,15 @@
 """XScreenSaver runs kelvadrin as its only module: activation starts the march in its window,
-deactivation or a key ends it, and nothing of ours is left running or playing. Its settings
-program shows the march in its preview."""
+over the desktop as it was before the screen went dark; deactivation, a key or the signal it
+ends modules with ends it, promptly, and nothing of ours is left running or playing. Its
+settings program shows the march in its preview."""
 
 import os
 import re
+import signal
 import subprocess
 import time
 
-from host_session import HostSession, run, wait_until
+from host_session import HostSession, run, wait_until, write_mp3, write_settings
 
 LOG = "xscreensaver.log"
 SETTINGS_LOG = "xscreensaver-settings.log"
@@ -24,8 +26,11 @@ fade: False
 unfade: False
 dpmsEnabled: False
 grabDesktopImages: False
-programs: "Kelvadrin" kelvadrin -root \\n
+programs: "Kelvadrin" kelvadrin -root \\n\\
+  "Kelvadrin, slow sound device" env SDL_DISKAUDIODELAY=30000 kelvadrin -root \\n
 """
+# The second entry's sound device takes 30 s over each buffer, and as long to close.
+SLOW_SOUND_DEVICE = 2
 
 
 class XScreenSaverHost(HostSession):
@@ -44,8 +49,9 @@ class XScreenSaverHost(HostSession):
         return subprocess.run(["xscreensaver-command", *arguments], env=cls.server.env,
                               capture_output=True, timeout=30).returncode == 0
 
-    def activate(self):
-        self.assertTrue(self.command_succeeds("-activate"), "xscreensaver-command -activate")
+    def activate(self, *command):
+        command = command or ("-activate",)
+        self.assertTrue(self.command_succeeds(*command), f"xscreensaver-command {command}")
         self.wait_for_program(LOG)
         # XScreenSaver names the window it made for the module.
         self.assertTrue(wait_until(lambda: self.given_window() is not None, 5, step=0.1),
@@ -54,6 +60,7 @@ class XScreenSaverHost(HostSession):
     def test_activate_shows_the_march_and_deactivate_ends_it(self):
         self.activate()
         self.assertMarchShows("xscreensaver-march")
+        self.assertDesktopShows("xscreensaver-desktop", window_shown=True)
         self.assertSoundPlays()
         self.assertTrue(self.command_succeeds("-deactivate"), "xscreensaver-command -deactivate")
         self.assertNoProgramLeft(LOG)
@@ -110,6 +117,25 @@ class XScreenSaverHost(HostSession):
                  for name in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")}
         return (field["Absolute upper-left X"], field["Absolute upper-left Y"], field["Width"],
                 field["Height"])
+
+    def test_its_signal_ends_a_run_playing_an_mp3_within_a_second(self):
+        mp3 = os.path.join(self.home, "tone.mp3")
+        write_mp3(mp3)
+        write_settings(self.settings_folder, mp3)
+        self.addCleanup(write_settings, self.settings_folder, self.tone)
+        if os.path.exists(self.sound):
+            os.remove(self.sound)
+        self.activate("-select", str(SLOW_SOUND_DEVICE))
+        self.addCleanup(self.command_succeeds, "-deactivate")
+        pid = self.running_programs()[0]
+        self.assertTrue(wait_until(lambda: self.sound_bytes() > 0, 10, step=0.05),
+                        "the MP3 does not play")
+        # As XScreenSaver ends its modules, while the device is deep in its 30 s.
+        os.kill(pid, signal.SIGTERM)
+        signalled = time.monotonic()
+        wait_until(lambda: pid not in self.running_programs(), 5, step=0.01)
+        gone_after = time.monotonic() - signalled
+        self.assertLess(gone_after, 1.0, f"still running {gone_after:.2f} s after SIGTERM")
 
     def test_a_key_ends_the_run(self):
         self.activate()

@@ -1,7 +1,8 @@
 // Checks of the Windows port that need the real system (run under Wine by the smoke tests):
 //   port_checks arguments     the argument text taken from sample command lines
 //   port_checks music FILE    the music layer over winmm with FILE as the music setting:
-//                             prints the wave device count and what the device reports
+//                             prints the wave device count, what the device reports and
+//                             whether it closed
 //   port_checks cd            the audio-CD poll over winmm; prints whether it goes on
 //   port_checks preview X Y W H MS
 //                             the program's preview (/p) inside a host window of this process,
@@ -81,6 +82,9 @@ int CheckMusic(const char* file) {
     std::printf("mp3 %s (mode: %s)\n", playing != 0 ? "playing" : "not-playing",
                 bgm.MciQuery("status MP3Play mode").c_str());
     bgm.Mp3Close();
+    // The close runs on the devices' own thread: the alias is gone once it has returned.
+    const bool closed = media.SendCommand("status MP3Play mode", 64).code != 0;
+    std::printf("mp3 %s\n", closed ? "closed" : "still open");
   }
   std::fflush(stdout);
   return 0;

@@ -773,16 +773,22 @@ for setting in "2 $mp3" "2 $wav" "1 "; do
   start "$work/music-$run_number.out" "$run/Kelvadrin.scr" /s
   if timeout 60 wine "$helper" wait Form1 20000; then
     sleep 1.5  # past the first music poll
+    pressed=$(date +%s%N)
     xdotool key Escape
-    timeout 30 wine "$helper" gone Form1 3000
-    # The window goes at once; closing an MP3 without a sound device can keep Wine's media
-    # layer busy for many seconds on a loaded machine before the process may exit.
-    status=$(finish "$work/music-$run_number.out" 60)
+    # The whole process, not only its window, is gone soon after the key, even while Wine's
+    # media layer takes many seconds to close an MP3 without a sound device.
+    status=$(finish "$work/music-$run_number.out" 2)
+    ended_after=$((($(date +%s%N) - pressed) / 1000000))
+    if [[ $status == running ]]; then
+      status=$(finish "$work/music-$run_number.out" 60)
+      status="$status, but only ${ended_after}+ ms after the key"
+    fi
   else
     status="no display"
   fi
   label="BgmKind $kind${file:+ ${file##*\\}}"
-  [[ $status == 0 ]] && pass "no device: $label runs and ends normally" || fail "no device: $label" "$status"
+  [[ $status == 0 ]] && pass "no device: $label ends within 2 s of the key" ||
+    fail "no device: $label" "$status"
   settle
 done
 rm -f "$run/Kelvadrin.ini"
@@ -793,6 +799,8 @@ use_audio_driver alsa
 out=$(timeout 60 wine "$checks" music "$mp3" 2>/dev/null | tr -d '\r')
 [[ $out == $'wave-devices 1\nmp3 playing'* ]] && pass "null device: the MP3 reports playing" ||
   fail "null device MP3" "$out"
+[[ $out == *$'\nmp3 closed' ]] && pass "null device: the MP3 device closes" ||
+  fail "null device MP3 close" "$out"
 out=$(timeout 60 wine "$checks" music "$wav" 2>/dev/null | tr -d '\r')
 [[ $out == $'wave-devices 1\nsound player takes the file\nwav stopped' ]] &&
   pass "null device: the WAV loops and stops" ||

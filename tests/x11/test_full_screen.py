@@ -1,9 +1,16 @@
 """The full-screen run over a known desktop: the frozen copy, the march, and what ends it."""
 
+import os
+import shutil
 import signal
+import subprocess
+import tempfile
 import time
 
-from x11_session import (PLAIN, ServerTestCase, band_at, run, wait_until)
+from x11_session import (PLAIN, PROGRAM, ServerTestCase, band_at, run, wait_until)
+
+# A colour background and an MP3, in the settings beside a copy of the program.
+MUSIC_SETTINGS = "[Section]\r\n背景区分=1\r\n行進間隔=75\r\nBGM区分=2\r\nBGMﾌｧｲﾙ={}\r\n"
 
 
 class FullScreenRun(ServerTestCase):
@@ -71,6 +78,34 @@ class FullScreenRun(ServerTestCase):
                 process.send_signal(ending)
                 self.assertEnds(process, 1.0, f"after {ending.name}")
                 self.assertTrue(self.server.pointer_shows_at(300, 200), "the pointer stays hidden")
+
+    def test_a_key_or_a_signal_ends_a_run_whose_sound_device_is_slow_to_close(self):
+        folder = tempfile.mkdtemp(prefix="kelvadrin-music-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        program = shutil.copy(PROGRAM, os.path.join(folder, "kelvadrin"))
+        shutil.copy(os.path.join(os.path.dirname(PROGRAM), "kelvadrin-audio.so"), folder)
+        mp3 = os.path.join(folder, "tone.mp3")
+        subprocess.run(["sox", "-n", "-r", "44100", "-c", "2", mp3, "synth", "4", "sine", "440"],
+                       check=True, capture_output=True, timeout=60)
+        with open(os.path.join(folder, "Kelvadrin.ini"), "wb") as settings:
+            settings.write(MUSIC_SETTINGS.format(mp3).encode("shift_jis"))
+        sound = os.path.join(folder, "sound.raw")
+        # SDL's disk device sleeps 30 s after each buffer it writes, and closes only then.
+        env = dict(self.server.env, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=sound,
+                   SDL_DISKAUDIODELAY="30000")
+        endings = {"a key": lambda process: self.server.xdotool("key", "shift"),
+                   "SIGTERM": lambda process: process.send_signal(signal.SIGTERM)}
+        for name, end in endings.items():
+            with self.subTest(ending=name):
+                process = self.server.start(program, "/s", env=env)
+                self.programs.append(process)
+                self.wait_for_display()
+                self.assertTrue(
+                    wait_until(lambda: os.path.exists(sound) and os.path.getsize(sound) > 0, 10),
+                    "the MP3 does not play")
+                end(process)
+                self.assertEnds(process, 1.0, f"after {name} with the music playing")
+                os.remove(sound)
 
 
 if __name__ == "__main__":

@@ -6,7 +6,7 @@ import signal
 import tempfile
 import time
 
-from x11_session import HOST_GREY, PROGRAM, Helper, ServerTestCase, run, wait_until
+from x11_session import HELPER, HOST_GREY, PROGRAM, Helper, ServerTestCase, run, wait_until
 
 HOST_LEFT, HOST_TOP = 40, 30
 # A colour background, so that every pixel of the display, old or grown, is known.
@@ -19,6 +19,8 @@ class ModuleMode(ServerTestCase):
     def setUp(self):
         super().setUp()
         self.server.paint_desktop("bands")
+        # Published as desktop programs do: what the display shows under the host's window.
+        self.server.run(HELPER, "wallpaper", "bands", "bands")
         self.host = Helper(self.server, "host", "400", "300")
 
     def tearDown(self):

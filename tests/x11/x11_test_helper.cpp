@@ -1,12 +1,20 @@
 // Puts known things on a test X server for the scripted tests and reports what happens there.
 //
-//   desktop PATTERN       paints the root window (PATTERN "bands" or "plain") and gives it a
-//                         visible pointer shape; both stay after the helper exits
+//   desktop PATTERN       paints the root window (PATTERN "bands", "rows" or "plain") and gives
+//                         it a visible pointer shape; both stay after the helper exits
+//   wallpaper XROOT ESETROOT
+//                         names a picture of the screen in the root's _XROOTPMAP_ID and
+//                         ESETROOT_PMAP_ID, as wallpaper programs do: each a PATTERN, "stale"
+//                         (the id of a picture gone since) or "none"; they stay after it exits
 //   window TITLE [framed] maps a top-level window with that title (WM_NAME) until standard
 //                         input closes; "framed" puts it, titled by _NET_WM_NAME only, inside
 //                         a frame window as a window manager does
-//   host WIDTH HEIGHT     maps a grey top-level window, prints its id, then obeys lines read
-//                         from standard input: "resize W H", "destroy"; exits when input closes
+//   host WIDTH HEIGHT [X Y]
+//                         maps a grey top-level window (at 40, 30 unless told), prints its id,
+//                         then obeys lines read
+//                         from standard input: "resize W H", "destroy", "screenshot PATTERN"
+//                         or "screenshot stale" (leaves a picture of the screen on the window,
+//                         as a screen-saver host does); exits when input closes
 //   watch                 prints "map ID" for every top-level window that maps, until killed
 //
 // Every id is printed in decimal, one per line, flushed at once.
@@ -23,6 +31,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -34,23 +43,66 @@ void Flushed(const std::string& line) {
   std::cout << line << std::endl;
 }
 
-int PaintDesktop(Display* display, std::string_view pattern) {
+// A picture of the screen's size: eight vertical bands ("bands"), eight horizontal ones in the
+// reverse order ("rows"), or one colour ("plain").
+Pixmap ScreenPicture(Display* display, std::string_view pattern) {
   const int screen = DefaultScreen(display);
-  const Window root = RootWindow(display, screen);
   const int width = DisplayWidth(display, screen);
   const int height = DisplayHeight(display, screen);
-  const Pixmap picture =
-      XCreatePixmap(display, root, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                    static_cast<unsigned>(DefaultDepth(display, screen)));
+  const Pixmap picture = XCreatePixmap(display, RootWindow(display, screen),
+                                       static_cast<unsigned>(width), static_cast<unsigned>(height),
+                                       static_cast<unsigned>(DefaultDepth(display, screen)));
   const GC gc = XCreateGC(display, picture, 0, nullptr);
   for (int band = 0; band < 8; ++band) {
     XSetForeground(display, gc, pattern == "plain" ? 0x305070 : kBands[band]);
+    if (pattern == "rows") {
+      XSetForeground(display, gc, kBands[7 - band]);
+      const int top = height * band / 8;
+      const int bottom = height * (band + 1) / 8;
+      XFillRectangle(display, picture, gc, 0, top, static_cast<unsigned>(width),
+                     static_cast<unsigned>(bottom - top));
+      continue;
+    }
     const int left = width * band / 8;
     const int right = width * (band + 1) / 8;
     XFillRectangle(display, picture, gc, left, 0, static_cast<unsigned>(right - left),
                    static_cast<unsigned>(height));
   }
   XFreeGC(display, gc);
+  return picture;
+}
+
+// The id of a picture of the screen, or of one freed at once: an id that names nothing now.
+Pixmap PictureId(Display* display, std::string_view pattern) {
+  const Pixmap picture = ScreenPicture(display, pattern == "stale" ? "plain" : pattern);
+  if (pattern == "stale") XFreePixmap(display, picture);
+  return picture;
+}
+
+void NamePicture(Display* display, Window window, const char* property, Pixmap picture) {
+  const Atom name = XInternAtom(display, property, False);
+  XChangeProperty(display, window, name, XA_PIXMAP, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&picture), 1);
+}
+
+int PublishWallpaper(Display* display, std::string_view xroot, std::string_view esetroot) {
+  const Window root = DefaultRootWindow(display);
+  for (const auto& [property, pattern] :
+       {std::pair{"_XROOTPMAP_ID", xroot}, std::pair{"ESETROOT_PMAP_ID", esetroot}}) {
+    if (pattern == "none") {
+      XDeleteProperty(display, root, XInternAtom(display, property, False));
+    } else {
+      NamePicture(display, root, property, PictureId(display, pattern));
+    }
+  }
+  XSetCloseDownMode(display, RetainPermanent);
+  XSync(display, False);
+  return 0;
+}
+
+int PaintDesktop(Display* display, std::string_view pattern) {
+  const Window root = DefaultRootWindow(display);
+  const Pixmap picture = ScreenPicture(display, pattern);
   XSetWindowBackgroundPixmap(display, root, picture);
   // The server's root has no pointer shape of its own; a visible one lets a test tell
   // whether the program hid it.
@@ -61,11 +113,12 @@ int PaintDesktop(Display* display, std::string_view pattern) {
   return 0;
 }
 
-Window MapTopLevel(Display* display, const std::string& title, int width, int height) {
+Window MapTopLevel(Display* display, const std::string& title, int width, int height, int x = 40,
+                   int y = 30) {
   const int screen = DefaultScreen(display);
-  const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 40, 30,
-                                            static_cast<unsigned>(width),
-                                            static_cast<unsigned>(height), 0, 0, 0x909090);
+  const Window window =
+      XCreateSimpleWindow(display, RootWindow(display, screen), x, y, static_cast<unsigned>(width),
+                          static_cast<unsigned>(height), 0, 0, 0x909090);
   XStoreName(display, window, title.c_str());
   XSelectInput(display, window, ExposureMask | StructureNotifyMask);
   XMapWindow(display, window);
@@ -105,8 +158,8 @@ int KeepWindow(Display* display, const std::string& title, bool framed) {
   return 0;
 }
 
-int Host(Display* display, int width, int height) {
-  const Window window = MapTopLevel(display, "host", width, height);
+int Host(Display* display, int width, int height, int x, int y) {
+  const Window window = MapTopLevel(display, "host", width, height, x, y);
   Flushed(std::to_string(window));
   for (std::string line; std::getline(std::cin, line);) {
     std::istringstream words(line);
@@ -116,6 +169,12 @@ int Host(Display* display, int width, int height) {
       XDestroyWindow(display, window);
       XSync(display, False);
       Flushed("destroyed");
+    } else if (command == "screenshot") {
+      std::string pattern;
+      words >> pattern;
+      NamePicture(display, window, "_SCREENSAVER_SCREENSHOT", PictureId(display, pattern));
+      XSync(display, False);
+      Flushed("screenshot set");
     } else if (command == "resize") {
       unsigned w = 0;
       unsigned h = 0;
@@ -164,10 +223,14 @@ int Watch(Display* display) {
 int Run(Display* display, int argc, char** argv) {
   const std::string_view command = argv[1];
   if (command == "desktop" && argc == 3) return PaintDesktop(display, argv[2]);
+  if (command == "wallpaper" && argc == 4) return PublishWallpaper(display, argv[2], argv[3]);
   if (command == "window" && (argc == 3 || argc == 4)) {
     return KeepWindow(display, argv[2], argc == 4 && std::string_view(argv[3]) == "framed");
   }
-  if (command == "host" && argc == 4) return Host(display, std::atoi(argv[2]), std::atoi(argv[3]));
+  if (command == "host" && (argc == 4 || argc == 6)) {
+    return Host(display, std::atoi(argv[2]), std::atoi(argv[3]),
+                argc == 6 ? std::atoi(argv[4]) : 40, argc == 6 ? std::atoi(argv[5]) : 30);
+  }
   if (command == "watch") return Watch(display);
   return 2;
 }

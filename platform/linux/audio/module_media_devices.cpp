@@ -2,13 +2,29 @@
 
 #include <dlfcn.h>
 
+#include "platform/bounded_wait.h"
 #include "platform/folders.h"
 #include "platform/linux/audio/audio_module.h"
 
 namespace kel::platform::audio {
 
+namespace {
+
+// How long the end of the program waits for the sound output to let go of its device.
+constexpr std::chrono::milliseconds kCloseDeadline{400};
+
+}  // namespace
+
 ModuleMediaDevices::ModuleMediaDevices(std::optional<std::filesystem::path> cdImage)
     : cdImage_(std::move(cdImage)) {}
+
+ModuleMediaDevices::~ModuleMediaDevices() {
+  if (!devices_) return;
+  // A sound server or driver can take seconds to let a device go. The program ends on time all
+  // the same and leaves the device to the system, as it does with one that cannot be closed.
+  std::shared_ptr<mci::MediaDevices> devices(devices_.release());
+  FinishedWithin(kCloseDeadline, [devices = std::move(devices)]() mutable { devices.reset(); });
+}
 
 mci::MediaDevices* ModuleMediaDevices::Loaded() {
   if (tried_) return devices_.get();

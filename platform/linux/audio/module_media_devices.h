@@ -14,6 +14,8 @@ namespace kel::platform::audio {
 class ModuleMediaDevices final : public mci::MediaDevices {
  public:
   explicit ModuleMediaDevices(std::optional<std::filesystem::path> cdImage = std::nullopt);
+  // Closes the sound output, waiting a bounded time.
+  ~ModuleMediaDevices() override;
 
   bool AudioOutputAvailable() override;
   std::unique_ptr<mci::CdDrive> OpenCdDrive() override;
