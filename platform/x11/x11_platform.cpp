@@ -14,6 +14,7 @@
 #include "platform/shared_pixels.h"
 #include "platform/x11/bands.h"
 #include "platform/x11/chooser_process.h"
+#include "platform/x11/dialog_claim.h"
 #include "platform/x11/error_trap.h"
 #include "platform/x11/frame_extents.h"
 #include "platform/x11/screen_image.h"
@@ -114,6 +115,10 @@ std::unique_ptr<NativeWindow> X11Platform::CreateNativeWindow(const WindowSpec& 
 
 bool X11Platform::TopLevelWindowExists(std::string_view title) {
   return TopLevelTitled(*connection_, title);
+}
+
+bool X11Platform::ClaimSettingsDialog(DialogClaim how) {
+  return x11::ClaimSettingsDialog(*connection_, how);
 }
 
 std::optional<PixelRect> X11Platform::WindowRect(NativeHandle handle) {
