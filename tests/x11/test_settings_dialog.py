@@ -115,7 +115,9 @@ class Dialog:
         self.test.server.xdotool("type", "--delay", "30", text)
 
 
-class SettingsDialog(WindowManagerTestCase):
+class DialogTestCase(WindowManagerTestCase):
+    """A copy of the program in a folder of its own, its settings file and its dialog."""
+
     width, height = SCREEN
 
     @classmethod
@@ -173,6 +175,15 @@ class SettingsDialog(WindowManagerTestCase):
         self.assertEqual(looks, ["selected" if i == selected else "unselected"
                                  for i in range(len(MARKS[group]))], group)
 
+    def chooser(self, title):
+        window = self.wait_for_window(title)
+        self.server.xdotool("windowactivate", "--sync", str(window))
+        time.sleep(0.5)  # GTK takes keys once its window is drawn
+        return window
+
+
+
+class SettingsDialog(DialogTestCase):
     def test_opens_at_its_place_with_gradient_texture_and_marks(self):
         dialog = self.open_dialog()
         left, right, top, bottom = self.frame_extents(dialog.window)
@@ -274,12 +285,6 @@ class SettingsDialog(WindowManagerTestCase):
         self.assertRunning(dialog.process, "(the first dialog)")
         self.assertEqual(self.server.visible_windows(TITLE), [dialog.window])
         self.close_with(dialog, "ｷｬﾝｾﾙ")
-
-    def chooser(self, title):
-        window = self.wait_for_window(title)
-        self.server.xdotool("windowactivate", "--sync", str(window))
-        time.sleep(0.5)  # GTK takes keys once its window is drawn
-        return window
 
     def test_a_music_file_typed_into_the_file_chooser_is_shown_and_saved(self):
         # Plain letters: xdotool types other characters through a remapped key, which a slow
