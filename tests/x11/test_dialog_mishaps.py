@@ -7,7 +7,7 @@ import stat
 import time
 
 from test_settings_dialog import BUTTONS, CLIENT, LBL_FNAME, TITLE, DialogTestCase, settings_bytes
-from x11_session import Helper, run, wait_until
+from x11_session import run, wait_until
 
 
 def process_gone(pid):
@@ -72,14 +72,7 @@ class DialogMishaps(DialogTestCase):
         chooser = read_number(helper + ".pid")
         before = self.server.settled_screenshot((dialog.left, dialog.top, *CLIENT))
         # Meanwhile the dialog is drawn again where another window covered it.
-        cover = Helper(self.server, "host", "600", "400")
-        try:
-            self.server.xdotool("windowmove", str(cover.id), str(dialog.left - 60),
-                                str(dialog.top - 40))
-            self.assertTrue(wait_until(lambda: dialog.picture((200, 100, 1, 1)).pixels
-                                       == [0x909090], 3), "the cover never covered")
-        finally:
-            cover.close()
+        self.cover_and_uncover(dialog)
         self.assertTrue(wait_until(lambda: dialog.picture().pixels == before.pixels, 3),
                         "the dialog was not drawn again while the chooser hung")
         self.assertTrue(wait_until(lambda: process_gone(chooser), 15), "the chooser was kept")

@@ -175,6 +175,17 @@ class DialogTestCase(WindowManagerTestCase):
         self.assertEqual(looks, ["selected" if i == selected else "unselected"
                                  for i in range(len(MARKS[group]))], group)
 
+    def cover_and_uncover(self, dialog):
+        """Puts another program's window over most of the dialog, and takes it away again."""
+        cover = Helper(self.server, "host", "600", "400")
+        try:
+            self.server.xdotool("windowmove", str(cover.id), str(dialog.left - 60),
+                                str(dialog.top - 40))
+            self.assertTrue(wait_until(lambda: dialog.picture((200, 100, 1, 1)).pixels
+                                       == [0x909090], 3), "the cover never covered")
+        finally:
+            cover.close()
+
     def chooser(self, title):
         window = self.wait_for_window(title)
         self.server.xdotool("windowactivate", "--sync", str(window))
@@ -360,14 +371,7 @@ class SettingsDialog(DialogTestCase):
     def test_covering_and_uncovering_keeps_the_picture(self):
         dialog = self.open_dialog()
         before = dialog.picture()
-        cover = Helper(self.server, "host", "600", "400")
-        try:
-            self.server.xdotool("windowmove", str(cover.id), str(dialog.left - 60),
-                                str(dialog.top - 40))
-            self.assertTrue(wait_until(lambda: dialog.picture((200, 100, 1, 1)).pixels
-                                       == [0x909090], 3), "the cover never covered")
-        finally:
-            cover.close()
+        self.cover_and_uncover(dialog)
         self.assertTrue(wait_until(lambda: dialog.picture().pixels == before.pixels, 3),
                         "the uncovered dialog differs")
         self.close_with(dialog, "ｷｬﾝｾﾙ")
