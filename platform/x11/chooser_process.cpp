@@ -12,9 +12,9 @@
 #include <cstdio>
 
 #include "platform/folders.h"
+#include "platform/posix/termination.h"
 #include "platform/x11/child_processes.h"
 #include "platform/x11/chooser/chooser_dialogs.h"
-#include "platform/x11/termination.h"
 
 namespace kel::platform::x11 {
 
@@ -106,7 +106,7 @@ std::optional<std::string> RunChooser(Connection& connection, Platform& os, Loop
     PumpModalEvents(connection);
     const std::int64_t now = os.NowMs();
     const bool shown = said.starts_with(chooser::kShownLine);
-    const int termination = killAt ? -1 : TerminationDescriptor();
+    const int termination = killAt ? -1 : posix::TerminationDescriptor();
     std::optional<std::int64_t> wake = timers != nullptr ? timers->NextDeadline() : std::nullopt;
     const auto wakeBy = [&](std::int64_t at) { wake = wake ? std::min(*wake, at) : at; };
     if (!shown && !killAt) wakeBy(started + kTimeToShowMs);
