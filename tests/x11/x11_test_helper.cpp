@@ -8,6 +8,8 @@
 //   host WIDTH HEIGHT     maps a grey top-level window, prints its id, then obeys lines read
 //                         from standard input: "resize W H", "destroy"; exits when input closes
 //   watch                 prints "map ID" for every top-level window that maps, until killed
+//   own SELECTION         owns the selection with a window that is never shown, prints the
+//                         window's id, and keeps it until standard input closes
 //
 // Every id is printed in decimal, one per line, flushed at once.
 #include <X11/Xatom.h>
@@ -105,6 +107,17 @@ int KeepWindow(Display* display, const std::string& title, bool framed) {
   return 0;
 }
 
+int OwnSelection(Display* display, const char* name) {
+  const Window owner =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(display, XInternAtom(display, name, False), owner, CurrentTime);
+  XSync(display, False);
+  Flushed(std::to_string(owner));
+  for (std::string line; std::getline(std::cin, line);) {
+  }
+  return 0;
+}
+
 int Host(Display* display, int width, int height) {
   const Window window = MapTopLevel(display, "host", width, height);
   Flushed(std::to_string(window));
@@ -169,6 +182,7 @@ int Run(Display* display, int argc, char** argv) {
   }
   if (command == "host" && argc == 4) return Host(display, std::atoi(argv[2]), std::atoi(argv[3]));
   if (command == "watch") return Watch(display);
+  if (command == "own" && argc == 3) return OwnSelection(display, argv[2]);
   return 2;
 }
 
