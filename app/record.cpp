@@ -1,6 +1,8 @@
 #include "app/record.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <system_error>
@@ -84,8 +86,11 @@ int RecordRun(const RecordOptions& options) {
 
   for (int step = 0; step <= options.steps; ++step) {
     if (step > 0) os.Advance(runtime, display.MarchTimer.Interval());
-    if (!forms::WritePng(FrameFile(options.folder, step), window->Shown())) {
-      return Refuse("cannot write " + FrameFile(options.folder, step).string());
+    // A frame that cannot be written whole (a full disk) ends the recording: it is not left
+    // behind half written, and the frames before it stay.
+    const std::filesystem::path frame = FrameFile(options.folder, step);
+    if (!forms::WritePng(frame, window->Shown())) {
+      return Refuse("cannot write " + frame.string() + ": " + std::strerror(errno));
     }
   }
   return 0;

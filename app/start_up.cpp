@@ -41,6 +41,13 @@ void Main(StartUp& startUp, std::string_view argumentText) {
   const bool mainWindow = os.TopLevelWindowExists("Vostrel_Main");
   const bool settingsDialog = os.TopLevelWindowExists("<Kelvadrin>");
   if (mainWindow || settingsDialog) startUp.App.End();
+  // So does one still starting, whose window is not there yet: it holds the dialog's claim. A
+  // dialog takes the claim, so of two dialogs started together only one opens.
+  const bool dialogStart = ModeLetter(argumentText) == "C";
+  if (!os.ClaimSettingsDialog(dialogStart ? platform::DialogClaim::Take
+                                          : platform::DialogClaim::Look)) {
+    startUp.App.End();
+  }
 
   // The preview reads no settings.
   if (ModeLetter(argumentText) == "P") {

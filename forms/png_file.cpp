@@ -4,7 +4,9 @@
 #define STBI_WRITE_NO_STDIO
 #include <stb/stb_image_write.h>
 
+#include <cerrno>
 #include <fstream>
+#include <system_error>
 #include <vector>
 
 namespace kel::forms {
@@ -20,7 +22,10 @@ void AppendBytes(void* context, void* data, int size) {
 }  // namespace
 
 bool WritePng(const std::filesystem::path& file, const platform::PixelBuffer& picture) {
-  if (picture.width <= 0 || picture.height <= 0) return false;
+  if (picture.width <= 0 || picture.height <= 0) {
+    errno = EINVAL;
+    return false;
+  }
   std::vector<unsigned char> rgb;
   rgb.reserve(picture.pixels.size() * 3);
   for (const platform::Pixel pixel : picture.pixels) {
@@ -31,12 +36,22 @@ bool WritePng(const std::filesystem::path& file, const platform::PixelBuffer& pi
   std::vector<unsigned char> encoded;
   if (!stbi_write_png_to_func(AppendBytes, &encoded, picture.width, picture.height, 3, rgb.data(),
                               picture.width * 3)) {
+    errno = ENOMEM;
     return false;
   }
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
   out.write(reinterpret_cast<const char*>(encoded.data()),
             static_cast<std::streamsize>(encoded.size()));
-  return static_cast<bool>(out);
+  // Small files reach the disk only as they close: a full disk shows there.
+  out.close();
+  if (out) return true;
+  const int why = errno;
+  // Only a file of ours: a device written as a file (/dev/full) stays where it is.
+  std::error_code ignored;
+  if (std::filesystem::is_regular_file(file, ignored)) std::filesystem::remove(file, ignored);
+  errno = why;
+  return false;
 }
 
 }  // namespace kel::forms

@@ -29,6 +29,17 @@ class ReplaceLock {
 // A partly written file is removed again.
 bool CreateFileDurably(const std::filesystem::path& file, std::string_view bytes);
 
+// Whether a file may be written through this name without another user choosing where the
+// bytes go: a symbolic link must be our own, and its folder must let no other user swap its
+// entries (a folder others may write to counts only with the sticky bit). A name that is no
+// link is judged by its folder alone. Always true on Windows, where making a link takes a
+// privilege and who may change a folder is its access list's business.
+bool NoOtherUserSteers(const std::filesystem::path& name);
+
+// Whether the user may write to this existing file, going by its permissions: a file marked
+// read-only stays so, even for an administrator. True for a file that does not exist.
+bool MayWriteFile(const std::filesystem::path& file);
+
 // Flushes the folder's entries, so a rename into it survives a crash. Where the system keeps
 // that with the file itself, it does nothing.
 void FlushFolder(const std::filesystem::path& folder);

@@ -233,6 +233,10 @@ class Multimedia {
   virtual int WaveOutputDeviceCount() = 0;
 };
 
+// How a program asks for the settings dialog's claim: a dialog takes it, any other start only
+// looks whether someone holds it.
+enum class DialogClaim { Look, Take };
+
 // The event loop's view of the runtime: when the next timer is due and what to run then.
 class LoopClient {
  public:
@@ -274,6 +278,10 @@ class Platform {
                                                            WindowEvents& events) = 0;
   // Whether a top-level window with exactly this title exists (ours or anyone's).
   virtual bool TopLevelWindowExists(std::string_view title) = 0;
+  // The session's one settings dialog, claimed before its window exists, so that of two
+  // programs starting together only one opens it. False when another program holds the claim;
+  // otherwise true, and with Take the claim is ours until the program ends. Taking is atomic.
+  virtual bool ClaimSettingsDialog(DialogClaim how) = 0;
   // Outer rectangle of any window in screen pixels; nullopt when there is no such window.
   virtual std::optional<PixelRect> WindowRect(NativeHandle window) = 0;
 

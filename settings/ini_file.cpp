@@ -11,6 +11,9 @@ namespace kel::settings {
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+// UTF-16's byte-order marks, little- and big-endian.
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 constexpr std::size_t kMaxNameBytes = 127;
 constexpr std::string_view kLineBreak = "\r\n";
@@ -159,9 +162,17 @@ struct IniText::KeyPlace {
   std::size_t sectionEnd = 0;  // just past the last non-blank line of the section's first copy
 };
 
-IniText::IniText(std::string bytes)
-    : bytes_(std::move(bytes)),
-      encoding_(bytes_.starts_with(kUtf8Bom) ? IniEncoding::Utf8 : IniEncoding::Cp932) {}
+namespace {
+
+IniEncoding EncodingOf(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8Bom)) return IniEncoding::Utf8;
+  if (bytes.starts_with(kUtf16LeBom) || bytes.starts_with(kUtf16BeBom)) return IniEncoding::Utf16;
+  return IniEncoding::Cp932;
+}
+
+}  // namespace
+
+IniText::IniText(std::string bytes) : bytes_(std::move(bytes)), encoding_(EncodingOf(bytes_)) {}
 
 IniText::KeyPlace IniText::Locate(std::string_view section, std::string_view key) const {
   KeyPlace place;
@@ -224,6 +235,7 @@ bool ReadsBackAsKey(std::string_view name, IniEncoding encoding) {
 
 std::string IniText::Value(std::string_view section, std::string_view key,
                            std::size_t maxBytes) const {
+  if (encoding_ == IniEncoding::Utf16) return {};
   auto fileSection = ToFileText(Trim(section), encoding_);
   auto fileKey = ToFileText(Trim(key), encoding_);
   if (!fileSection || !fileKey) return {};
@@ -235,6 +247,7 @@ std::string IniText::Value(std::string_view section, std::string_view key,
 }
 
 bool IniText::Set(std::string_view section, std::string_view key, std::string_view value) {
+  if (encoding_ == IniEncoding::Utf16) return false;
   auto fileSection = ToFileText(Trim(section), encoding_);
   auto fileKey = ToFileText(Trim(key), encoding_);
   auto fileValue = ToFileText(value, encoding_);

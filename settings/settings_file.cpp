@@ -78,10 +78,12 @@ bool ReplaceFile(const fs::path& file, const std::string& bytes) {
 }
 
 // A settings file kept elsewhere through a symbolic link is written where the link points, so
-// the link stays. Links may name links, relative to their own folder.
-fs::path FinalTarget(fs::path file) {
+// the link stays. Links may name links, relative to their own folder. Nothing when another user
+// could choose where the bytes go: a link of theirs, or one in a folder they may change.
+std::optional<fs::path> FinalTarget(fs::path file) {
   std::error_code error;
   for (int hop = 0; hop < 40 && fs::is_symlink(file, error); ++hop) {
+    if (!platform::NoOtherUserSteers(file)) return std::nullopt;
     const fs::path target = fs::read_symlink(file, error);
     if (error) break;
     file = target.is_absolute() ? target : file.parent_path() / target;
@@ -154,12 +156,18 @@ bool WriteIni(std::string_view section, std::string_view key, std::string_view v
 bool WriteIniValues(std::string_view section, std::span<const IniEntry> entries,
                     const fs::path& file) {
   try {
-    const fs::path target = FinalTarget(file);
+    const std::optional<fs::path> linked = FinalTarget(file);
+    if (!linked) return false;
+    const fs::path& target = *linked;
     std::error_code error;
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), error);
+    // Judged once the folder is there: a folder other users may change is never written in.
+    if (!platform::NoOtherUserSteers(target)) return false;
     // Read, change and replace under the lock, so two saves never interleave.
     const platform::ReplaceLock lock(target);
     if (!lock.Held()) return false;
+    // A file the user marked read-only is kept as it is.
+    if (!platform::MayWriteFile(target)) return false;
     RemoveUnfinishedSaves(target);
     std::string bytes;
     if (fs::exists(target, error)) {

@@ -30,6 +30,9 @@ struct Describer {
   }
   void operator()(const call::DestroyWindow& c) { out << "DestroyWindow " << c.window; }
   void operator()(const call::FindWindow& c) { out << "FindWindow \"" << c.title << '"'; }
+  void operator()(const call::ClaimSettingsDialog& c) {
+    out << "ClaimSettingsDialog " << (c.how == DialogClaim::Take ? "take" : "look");
+  }
   void operator()(const call::WindowRect& c) { out << "WindowRect " << c.window; }
   void operator()(const call::Move& c) { out << "Move " << c.window << " to " << c.placement; }
   void operator()(const call::Show& c) { out << "Show " << c.window; }

@@ -64,6 +64,10 @@ struct FindWindow {
   std::string title;
   friend bool operator==(const FindWindow&, const FindWindow&) = default;
 };
+struct ClaimSettingsDialog {
+  DialogClaim how = DialogClaim::Look;
+  friend bool operator==(const ClaimSettingsDialog&, const ClaimSettingsDialog&) = default;
+};
 struct WindowRect {
   NativeHandle window = 0;
   friend bool operator==(const WindowRect&, const WindowRect&) = default;
@@ -175,16 +179,15 @@ struct WaveDeviceCount {
 
 }  // namespace call
 
-using Call =
-    std::variant<call::ScreenSize, call::TwipsPerPixel, call::CopyDesktop, call::CopyHostedDesktop,
-                 call::NowMs, call::TimeOfDay, call::ProgramFolder, call::UserSettingsFolder,
-                 call::RunEventLoop, call::CreateWindow, call::DestroyWindow, call::FindWindow,
-                 call::WindowRect, call::Move, call::Show, call::Hide, call::MakeTopmost,
-                 call::BecomeChildOf, call::Present, call::SetPointerShape, call::TakeKeyboard,
-                 call::PointerPosition, call::WindowAt, call::ShowCursor, call::OpenFont,
-                 call::SystemColour, call::ChooseColour, call::ChooseOpenFile, call::OpenAddress,
-                 call::AnimateZoom, call::ReArmScreenSaver, call::Mci, call::MciErrorText,
-                 call::PlayLoopingSound, call::StopSound, call::WaveDeviceCount>;
+using Call = std::variant<
+    call::ScreenSize, call::TwipsPerPixel, call::CopyDesktop, call::CopyHostedDesktop, call::NowMs,
+    call::TimeOfDay, call::ProgramFolder, call::UserSettingsFolder, call::RunEventLoop,
+    call::CreateWindow, call::DestroyWindow, call::FindWindow, call::ClaimSettingsDialog,
+    call::WindowRect, call::Move, call::Show, call::Hide, call::MakeTopmost, call::BecomeChildOf,
+    call::Present, call::SetPointerShape, call::TakeKeyboard, call::PointerPosition, call::WindowAt,
+    call::ShowCursor, call::OpenFont, call::SystemColour, call::ChooseColour, call::ChooseOpenFile,
+    call::OpenAddress, call::AnimateZoom, call::ReArmScreenSaver, call::Mci, call::MciErrorText,
+    call::PlayLoopingSound, call::StopSound, call::WaveDeviceCount>;
 
 class CallLog {
  public:

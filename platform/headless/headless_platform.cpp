@@ -275,6 +275,13 @@ bool HeadlessPlatform::TopLevelWindowExists(std::string_view title) {
   return false;
 }
 
+bool HeadlessPlatform::ClaimSettingsDialog(DialogClaim how) {
+  calls.Add(call::ClaimSettingsDialog{how});
+  if (dialogClaimedElsewhere) return false;
+  if (how == DialogClaim::Take) holdsDialogClaim_ = true;
+  return true;
+}
+
 std::optional<PixelRect> HeadlessPlatform::WindowRect(NativeHandle window) {
   calls.Add(call::WindowRect{window});
   if (auto found = foreign_.find(window); found != foreign_.end()) return found->second.area;

@@ -78,6 +78,10 @@ class HeadlessPlatform : public Platform {
   void SetPointer(std::optional<PixelPoint> screenPoint) { pointer_ = screenPoint; }
   void MovePointer(PixelPoint screenPoint, int buttons = 0);
 
+  // Another program holds the settings dialog's claim (a dialog starting at this moment).
+  bool dialogClaimedElsewhere = false;
+  bool HoldsDialogClaim() const { return holdsDialogClaim_; }
+
   // Answers of the choosers, taken in order; with none left a chooser is cancelled.
   std::deque<std::optional<Pixel>> colourAnswers;
   std::deque<std::optional<std::string>> fileAnswers;
@@ -111,6 +115,7 @@ class HeadlessPlatform : public Platform {
   std::unique_ptr<NativeWindow> CreateNativeWindow(const WindowSpec& spec,
                                                    WindowEvents& events) override;
   bool TopLevelWindowExists(std::string_view title) override;
+  bool ClaimSettingsDialog(DialogClaim how) override;
   std::optional<PixelRect> WindowRect(NativeHandle window) override;
   std::optional<PixelPoint> PointerPosition() override;
   WindowAtPoint WindowAt(PixelPoint screenPoint) override;
@@ -150,6 +155,7 @@ class HeadlessPlatform : public Platform {
   std::int64_t runBudget_ = 0;
   std::deque<std::function<void()>> script_;
   int cursorCount_ = 0;
+  bool holdsDialogClaim_ = false;
   std::optional<PixelPoint> pointer_;
   NativeHandle nextHandle_ = 0x1000;
   std::filesystem::path programFolder_;

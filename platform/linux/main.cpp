@@ -69,13 +69,23 @@ std::string ArgumentText(std::span<char* const> arguments) {
 }
 
 // The settings dialog runs on X11 (XWayland): that is where a start on Wayland looks for it.
-bool X11WindowExists(std::string_view title) {
+kel::platform::Platform* X11Side() {
   static std::unique_ptr<kel::platform::Platform> x11Side;
   if (!x11Side) {
     std::string whyNot;
     x11Side = kel::platform::x11::OpenX11Platform(kel::platform::CreateLinuxMultimedia(), whyNot);
   }
-  return x11Side && x11Side->TopLevelWindowExists(title);
+  return x11Side.get();
+}
+
+bool X11WindowExists(std::string_view title) {
+  kel::platform::Platform* x11Side = X11Side();
+  return x11Side != nullptr && x11Side->TopLevelWindowExists(title);
+}
+
+bool X11DialogClaim(kel::platform::DialogClaim how) {
+  kel::platform::Platform* x11Side = X11Side();
+  return x11Side == nullptr || x11Side->ClaimSettingsDialog(how);
 }
 
 std::vector<kel::app::Port> Ports(const bool& fullScreenRun) {
@@ -85,6 +95,7 @@ std::vector<kel::app::Port> Ports(const bool& fullScreenRun) {
        [](std::string& why) {
          WaylandOptions options;
          options.topLevelWindowExists = &X11WindowExists;
+         options.claimSettingsDialog = &X11DialogClaim;
          auto wayland = CreateWaylandPlatform(CreateLinuxMultimedia(), std::move(options), why);
          if (wayland) why = std::string(std::getenv("WAYLAND_DISPLAY")) + " offers the layer shell";
          return wayland;

@@ -3,6 +3,7 @@
 // file behind.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,7 +29,37 @@ bool WriteAll(int descriptor, std::string_view bytes) {
   return true;
 }
 
+// Whether a user other than us (and other than the administrator, who may do anything anyway)
+// may add, remove or rename the folder's entries: its owner always (the owner may change the
+// folder's permissions too), its group when that is not our own, and anyone when everyone may
+// write. The sticky bit keeps the latter two to their own entries.
+bool OthersMayChange(const struct stat& folder) {
+  if (folder.st_uid != geteuid() && folder.st_uid != 0) return true;
+  if ((folder.st_mode & S_ISVTX) != 0) return false;
+  return (folder.st_gid != getegid() && (folder.st_mode & S_IWGRP) != 0) ||
+         (folder.st_mode & S_IWOTH) != 0;
+}
+
 }  // namespace
+
+bool NoOtherUserSteers(const std::filesystem::path& name) {
+  struct stat entry {};
+  if (lstat(name.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode) && entry.st_uid != geteuid()) {
+    return false;
+  }
+  struct stat folder {};
+  // A folder that is not there yet is not anyone's to change.
+  if (stat(FolderOf(name).c_str(), &folder) != 0) return true;
+  return !OthersMayChange(folder);
+}
+
+bool MayWriteFile(const std::filesystem::path& file) {
+  struct stat entry {};
+  if (stat(file.c_str(), &entry) != 0) return errno == ENOENT;
+  // The administrator may write anything; a file marked read-only for everyone stays so.
+  if (geteuid() == 0) return (entry.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+  return faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
+}
 
 ReplaceLock::ReplaceLock(const std::filesystem::path& file) {
   const int folder = open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -102,10 +102,18 @@ std::unique_ptr<NativeWindow> WaylandPlatform::CreateNativeWindow(const WindowSp
   return std::make_unique<WaylandWindow>(connection_, Screen(), ++lastHandle_, events);
 }
 
-bool WaylandPlatform::TopLevelWindowExists(std::string_view title) {
-  if (!options_.topLevelWindowExists) return false;
+bool WaylandPlatform::XServerRuns() {
   if (!xServerRuns_) xServerRuns_ = AnXServerRuns();
-  return *xServerRuns_ && options_.topLevelWindowExists(title);
+  return *xServerRuns_;
+}
+
+bool WaylandPlatform::TopLevelWindowExists(std::string_view title) {
+  return options_.topLevelWindowExists && XServerRuns() && options_.topLevelWindowExists(title);
+}
+
+bool WaylandPlatform::ClaimSettingsDialog(DialogClaim how) {
+  // Without an X server there is no settings dialog, nor anyone claiming one.
+  return !options_.claimSettingsDialog || !XServerRuns() || options_.claimSettingsDialog(how);
 }
 
 std::optional<Pixel> WaylandPlatform::SystemColour(int index) {

@@ -31,6 +31,7 @@ class WaylandPlatform final : public Platform, private OutputWatcher, private In
   std::unique_ptr<NativeWindow> CreateNativeWindow(const WindowSpec& spec,
                                                    WindowEvents& events) override;
   bool TopLevelWindowExists(std::string_view title) override;
+  bool ClaimSettingsDialog(DialogClaim how) override;
   std::optional<PixelRect> WindowRect(NativeHandle) override { return std::nullopt; }
 
   std::optional<PixelPoint> PointerPosition() override { return pointer_; }
@@ -75,7 +76,10 @@ class WaylandPlatform final : public Platform, private OutputWatcher, private In
   NativeHandle lastHandle_ = 0;
   int cursorCount_ = 0;
   std::optional<PixelPoint> pointer_;
-  std::optional<bool> xServerRuns_;  // learnt at the first look for a window
+  // Whether an X server runs, learnt at the first look for the settings dialog.
+  bool XServerRuns();
+
+  std::optional<bool> xServerRuns_;
 };
 
 }  // namespace kel::platform::wayland

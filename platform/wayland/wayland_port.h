@@ -16,6 +16,8 @@ struct WaylandOptions {
   // another's windows, so the program's entry answers from the X11 side, where the settings
   // dialog lives. Without it, no window exists.
   std::function<bool(std::string_view)> topLevelWindowExists;
+  // The settings dialog's claim, asked of the X11 side likewise. Without it, no one holds it.
+  std::function<bool(DialogClaim)> claimSettingsDialog;
   // The desktop's picture is asked of the compositor first, the desktop portal second; tests
   // turn the first off to reach the second.
   bool compositorCopies = true;

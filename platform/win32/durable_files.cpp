@@ -60,6 +60,19 @@ bool CreateFileDurably(const std::filesystem::path& file, std::string_view bytes
   return false;
 }
 
+bool NoOtherUserSteers(const std::filesystem::path&) {
+  return true;
+}
+
+bool MayWriteFile(const std::filesystem::path& file) {
+  const DWORD attributes = GetFileAttributesW(file.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD why = GetLastError();
+    return why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND;
+  }
+  return (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+}
+
 void FlushFolder(const std::filesystem::path&) {
   // NTFS records the rename in its journal with the file; a folder cannot be flushed here.
 }

@@ -23,6 +23,7 @@ class Win32Platform final : public Platform {
   std::unique_ptr<NativeWindow> CreateNativeWindow(const WindowSpec& spec,
                                                    WindowEvents& events) override;
   bool TopLevelWindowExists(std::string_view title) override;
+  bool ClaimSettingsDialog(DialogClaim how) override;  // dialog_claim.cpp
   std::optional<PixelRect> WindowRect(NativeHandle window) override;
 
   int ShowCursor(bool show) override;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,6 +82,28 @@ int WaitForChild(pid_t child) {
   int status = 0;
   if (WaitOnce(child, 0, &status) != Waited::Ended) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::optional<int> EndedChild(pid_t child) {
+  int status = 0;
+  switch (WaitOnce(child, WNOHANG, &status)) {
+    case Waited::Running:
+      return std::nullopt;
+    case Waited::Ended:
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    case Waited::Lost:
+      break;
+  }
+  return -1;
+}
+
+int EndDescriptor(pid_t child) {
+#ifdef SYS_pidfd_open
+  // Through the system call itself: not every C library's header declares it for C++.
+  return static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+#else
+  return -1;
+#endif
 }
 
 DetachedChildren::~DetachedChildren() {

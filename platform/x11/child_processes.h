@@ -32,4 +32,11 @@ class DetachedChildren {
 // Waits for one child to end and tells its exit status (-1 for a child ended by a signal).
 int WaitForChild(pid_t child);
 
+// The exit status of a child that has ended, which is reaped then; nullopt while it runs.
+std::optional<int> EndedChild(pid_t child);
+
+// A descriptor that becomes readable when the child ends, to close when done; -1 where the
+// system has none (then EndedChild is asked now and again).
+int EndDescriptor(pid_t child);
+
 }  // namespace kel::platform::x11

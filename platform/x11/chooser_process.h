@@ -1,7 +1,8 @@
 // The colour and open-file choosers run in a helper program beside ours, so GTK is loaded
 // only while a chooser is open and never by the full-screen display. While it runs our
 // windows go on repainting and their timers go on ticking, but they take no input: the
-// chooser is modal over them.
+// chooser is modal over them. A helper that shows no window within 10 s is taken for hung: it
+// is ended, and the chooser counts as cancelled.
 #pragma once
 
 #include <optional>
@@ -15,7 +16,7 @@ namespace kel::platform::x11 {
 
 inline constexpr const char* kChooserProgram = "kelvadrin-chooser";
 
-// What the helper printed when the user chose something; nullopt when cancelled or failed.
+// What the helper answered when the user chose something; nullopt when cancelled or failed.
 // `timers` is the innermost running loop's client, or nullptr outside any loop.
 std::optional<std::string> RunChooser(Connection& connection, Platform& os, LoopClient* timers,
                                       const std::vector<std::string>& arguments);

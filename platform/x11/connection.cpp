@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/x11/dialog_claim.h"
 #include "platform/x11/error_trap.h"
 #include "platform/x11/start_up_input.h"
 #include "platform/x11/x11_window.h"
@@ -125,6 +126,10 @@ bool Connection::KeyPressHeldFor(const X11Window* owner) {
 }
 
 void Connection::Dispatch(const XEvent& event) {
+  if (event.type == SelectionRequest) {
+    RefuseSelectionRequest(display_, event.xselectionrequest);
+    return;
+  }
   // Keys and clicks the start-up grab caught come for the root window, which nobody here owns.
   if (holdingInput_ && IsInput(event) && event.xany.window == root_) {
     heldInput_.push_back(event);

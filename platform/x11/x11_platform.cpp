@@ -19,6 +19,7 @@
 #include "platform/x11/bands.h"
 #include "platform/x11/chooser_process.h"
 #include "platform/x11/desktop_pictures.h"
+#include "platform/x11/dialog_claim.h"
 #include "platform/x11/error_trap.h"
 #include "platform/x11/frame_extents.h"
 #include "platform/x11/screen_image.h"
@@ -146,6 +147,10 @@ std::unique_ptr<NativeWindow> X11Platform::CreateNativeWindow(const WindowSpec& 
 
 bool X11Platform::TopLevelWindowExists(std::string_view title) {
   return TopLevelTitled(*connection_, title);
+}
+
+bool X11Platform::ClaimSettingsDialog(DialogClaim how) {
+  return x11::ClaimSettingsDialog(*connection_, how);
 }
 
 std::optional<PixelRect> X11Platform::WindowRect(NativeHandle handle) {

@@ -29,6 +29,7 @@ class X11Platform final : public Platform {
   std::unique_ptr<NativeWindow> CreateNativeWindow(const WindowSpec& spec,
                                                    WindowEvents& events) override;
   bool TopLevelWindowExists(std::string_view title) override;
+  bool ClaimSettingsDialog(DialogClaim how) override;
   std::optional<PixelRect> WindowRect(NativeHandle window) override;
 
   int ShowCursor(bool show) override;

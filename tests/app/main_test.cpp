@@ -63,6 +63,31 @@ TEST_F(AppTest, AnOpenSettingsDialogOrMainWindowRefusesEveryStart) {
   }
 }
 
+// A dialog started a moment before has claimed the dialog but shows no window yet.
+TEST_F(AppTest, ADialogStillStartingRefusesEveryStart) {
+  os.dialogClaimedElsewhere = true;
+  for (const char* argumentText : {"/s", "/c", "/p 4096", ""}) {
+    Start(argumentText);
+    EXPECT_TRUE(runtime->Ended()) << argumentText;
+    EXPECT_FALSE(Called(call::ProgramFolder{})) << argumentText;
+    EXPECT_TRUE(os.Windows().empty()) << argumentText;
+    EXPECT_EQ(os.CursorCount(), 0) << argumentText;
+  }
+}
+
+// Only a dialog takes the claim; every other start only looks, so it never stops a dialog.
+TEST_F(AppTest, ADialogTakesTheClaimAndOtherStartsOnlyLook) {
+  for (const char* argumentText : {"/s", "/p 4096", "/c"}) {
+    os.calls.Clear();
+    Start(argumentText);
+    const bool dialog = argumentText == std::string_view("/c");
+    EXPECT_TRUE(Called(call::ClaimSettingsDialog{dialog ? platform::DialogClaim::Take
+                                                        : platform::DialogClaim::Look}))
+        << argumentText;
+    EXPECT_EQ(os.HoldsDialogClaim(), dialog) << argumentText;
+  }
+}
+
 TEST_F(AppTest, ARunningDisplayDoesNotStopANewStart) {
   os.AddForeignWindow("Form1", {0, 0, 1024, 768});
   Start("/s");

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 
 #include "forms/picture.h"
+#include "forms/png_file.h"
 #include "settings/settings_file.h"
 #include "tests/test_folder.h"
 
@@ -114,6 +116,16 @@ TEST_F(RecordTest, OnlyARegularPictureOfScreenSizeIsTakenAsTheDesktop) {
     EXPECT_EQ(RecordRun(options), 2) << desktop;
     EXPECT_FALSE(std::filesystem::exists(options.folder / "frame-0000.png")) << desktop;
   }
+}
+
+// A write that fails only as the file closes (a full disk) still counts; a device written as a
+// file stays where it is.
+TEST(WritePng, AFailedWriteIsReportedAndLeavesNoFile) {
+  const platform::PixelBuffer picture{2, 2, {0, 0xFFFFFF, 0xFF0000, 0x00FF00}};
+  ASSERT_TRUE(std::filesystem::exists("/dev/full"));
+  EXPECT_FALSE(forms::WritePng("/dev/full", picture));
+  EXPECT_EQ(errno, ENOSPC);
+  EXPECT_TRUE(std::filesystem::exists("/dev/full"));
 }
 
 TEST_F(RecordTest, ADisplayThatNeverStartedIsAFailure) {

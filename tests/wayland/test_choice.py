@@ -58,20 +58,25 @@ class Choice(SwayTestCase):
 
     def test_an_open_settings_dialog_on_xwayland_refuses_a_wayland_start(self):
         helper = self.sway.own_copy(HELPER)
-        dialog = self.sway.start(helper, "window", "<Kelvadrin>", env=self.x_env,
-                                 stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        try:
-            dialog.stdout.readline()
-            started = time.monotonic()
-            # As sway starts programs: both displays named.
-            process = self.start_program("/s", program=self.program(), env=self.x_env)
-            self.assertEnds(process, 5.0, "beside the settings dialog")
-            print(f"  refused after {1000 * (time.monotonic() - started):.0f} ms")
-            self.assertEqual(process.stderr.read(), "")
-        finally:
-            dialog.stdin.close()
-            dialog.wait(timeout=10)
-            dialog.stdout.close()
+        display = self.x_env["DISPLAY"].split(":")[-1].split(".")[0]
+        # The dialog's window, or the claim of a dialog still starting, with no window yet.
+        for stand_in in (["window", "<Kelvadrin>"], ["own", f"KELVADRIN_SETTINGS_{display}"]):
+            with self.subTest(dialog=stand_in[0]):
+                dialog = self.sway.start(helper, *stand_in, env=self.x_env,
+                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                         text=True)
+                try:
+                    dialog.stdout.readline()
+                    started = time.monotonic()
+                    # As sway starts programs: both displays named.
+                    process = self.start_program("/s", program=self.program(), env=self.x_env)
+                    self.assertEnds(process, 5.0, "beside the settings dialog")
+                    print(f"  refused after {1000 * (time.monotonic() - started):.0f} ms")
+                    self.assertEqual(process.stderr.read(), "")
+                finally:
+                    dialog.stdin.close()
+                    dialog.wait(timeout=10)
+                    dialog.stdout.close()
         # Without it the same start runs.
         process = self.start_program("/s", program=self.program(), env=self.x_env)
         self.wait_for_bones(GREEN)

@@ -654,6 +654,28 @@ else
 fi
 settle_dialog
 
+# Two dialogs started at the same moment: each time one opens and the other ends at once.
+fresh_dialog_folder "$dialog_dir"
+outcomes=""
+for try in 1 2 3 4 5; do
+  pushd "$dialog_dir" >/dev/null || break
+  start "$work/together-$try-a.out" "$dialog_dir/Kelvadrin.scr" /c
+  start "$work/together-$try-b.out" "$dialog_dir/Kelvadrin.scr" /c
+  popd >/dev/null || break
+  timeout 60 wine "$helper" wait "<Kelvadrin>" 20000 >/dev/null
+  for ((i = 0; i < 200; i++)); do
+    compgen -G "$work/together-$try-?.out.status" >/dev/null && break
+    sleep 0.1
+  done
+  sleep 2 # a second dialog, had it opened too, would still run now
+  outcomes+="$(cat "$work/together-$try"-?.out.status 2>/dev/null | tr '\n' ,) "
+  wineserver -k 2>/dev/null
+  wineserver -w 2>/dev/null
+done
+[[ $outcomes == "0, 0, 0, 0, 0, " ]] &&
+  pass "of two dialogs started together one opens and the other ends, five times out of five" ||
+  fail "two dialogs started together" "statuses of the ended starts: $outcomes"
+
 # /c HWND, and the close box.
 if open_dialog "$work/dialog-blank.out" /c 1234; then
   pass "/c 1234 opens the dialog"

@@ -115,7 +115,9 @@ class Dialog:
         self.test.server.xdotool("type", "--delay", "30", text)
 
 
-class SettingsDialog(WindowManagerTestCase):
+class DialogTestCase(WindowManagerTestCase):
+    """A copy of the program in a folder of its own, its settings file and its dialog."""
+
     width, height = SCREEN
 
     @classmethod
@@ -173,6 +175,26 @@ class SettingsDialog(WindowManagerTestCase):
         self.assertEqual(looks, ["selected" if i == selected else "unselected"
                                  for i in range(len(MARKS[group]))], group)
 
+    def cover_and_uncover(self, dialog):
+        """Puts another program's window over most of the dialog, and takes it away again."""
+        cover = Helper(self.server, "host", "600", "400")
+        try:
+            self.server.xdotool("windowmove", str(cover.id), str(dialog.left - 60),
+                                str(dialog.top - 40))
+            self.assertTrue(wait_until(lambda: dialog.picture((200, 100, 1, 1)).pixels
+                                       == [0x909090], 3), "the cover never covered")
+        finally:
+            cover.close()
+
+    def chooser(self, title):
+        window = self.wait_for_window(title)
+        self.server.xdotool("windowactivate", "--sync", str(window))
+        time.sleep(0.5)  # GTK takes keys once its window is drawn
+        return window
+
+
+
+class SettingsDialog(DialogTestCase):
     def test_opens_at_its_place_with_gradient_texture_and_marks(self):
         dialog = self.open_dialog()
         left, right, top, bottom = self.frame_extents(dialog.window)
@@ -275,12 +297,6 @@ class SettingsDialog(WindowManagerTestCase):
         self.assertEqual(self.server.visible_windows(TITLE), [dialog.window])
         self.close_with(dialog, "ｷｬﾝｾﾙ")
 
-    def chooser(self, title):
-        window = self.wait_for_window(title)
-        self.server.xdotool("windowactivate", "--sync", str(window))
-        time.sleep(0.5)  # GTK takes keys once its window is drawn
-        return window
-
     def test_a_music_file_typed_into_the_file_chooser_is_shown_and_saved(self):
         # Plain letters: xdotool types other characters through a remapped key, which a slow
         # chooser may read after the map has changed again.
@@ -355,14 +371,7 @@ class SettingsDialog(WindowManagerTestCase):
     def test_covering_and_uncovering_keeps_the_picture(self):
         dialog = self.open_dialog()
         before = dialog.picture()
-        cover = Helper(self.server, "host", "600", "400")
-        try:
-            self.server.xdotool("windowmove", str(cover.id), str(dialog.left - 60),
-                                str(dialog.top - 40))
-            self.assertTrue(wait_until(lambda: dialog.picture((200, 100, 1, 1)).pixels
-                                       == [0x909090], 3), "the cover never covered")
-        finally:
-            cover.close()
+        self.cover_and_uncover(dialog)
         self.assertTrue(wait_until(lambda: dialog.picture().pixels == before.pixels, 3),
                         "the uncovered dialog differs")
         self.close_with(dialog, "ｷｬﾝｾﾙ")

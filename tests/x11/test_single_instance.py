@@ -28,6 +28,28 @@ class SingleInstance(ServerTestCase):
                 host.close()
                 dialog.close()
 
+    def test_a_dialog_still_starting_refuses_every_start(self):
+        # It holds the dialog's claim, and shows no window yet.
+        display = self.server.env["DISPLAY"].split(":")[-1].split(".")[0]
+        claim = Helper(self.server, "own", f"KELVADRIN_SETTINGS_{display}")
+        host = Helper(self.server, "host", "152", "112")
+        try:
+            for arguments in (["/s"], [], ["/c"], ["/p", str(host.id)]):
+                with self.subTest(arguments=arguments):
+                    watcher = self.watch_maps()
+                    self.assertEnds(self.start_program(*arguments), 2.0)
+                    watcher.terminate()
+                    self.assertEqual(watcher.communicate(timeout=10)[0], "",
+                                     "the refused start mapped a window")
+        finally:
+            host.close()
+            claim.close()
+        # Once the claim has gone, the display starts again.
+        process = self.start_program("/s")
+        self.wait_for_display()
+        self.server.xdotool("key", "shift")
+        self.assertEnds(process, 1.0)
+
     def test_a_similar_title_does_not_refuse(self):
         for title in ("<Kelvadrin> ", "<kelvadrin>", "Kelvadrin"):
             with self.subTest(title=title):

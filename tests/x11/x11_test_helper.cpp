@@ -16,6 +16,8 @@
 //                         or "screenshot stale" (leaves a picture of the screen on the window,
 //                         as a screen-saver host does); exits when input closes
 //   watch                 prints "map ID" for every top-level window that maps, until killed
+//   own SELECTION         owns the selection with a window that is never shown, prints the
+//                         window's id, and keeps it until standard input closes
 //
 // Every id is printed in decimal, one per line, flushed at once.
 #include <X11/Xatom.h>
@@ -158,6 +160,17 @@ int KeepWindow(Display* display, const std::string& title, bool framed) {
   return 0;
 }
 
+int OwnSelection(Display* display, const char* name) {
+  const Window owner =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  XSetSelectionOwner(display, XInternAtom(display, name, False), owner, CurrentTime);
+  XSync(display, False);
+  Flushed(std::to_string(owner));
+  for (std::string line; std::getline(std::cin, line);) {
+  }
+  return 0;
+}
+
 int Host(Display* display, int width, int height, int x, int y) {
   const Window window = MapTopLevel(display, "host", width, height, x, y);
   Flushed(std::to_string(window));
@@ -232,6 +245,7 @@ int Run(Display* display, int argc, char** argv) {
                 argc == 6 ? std::atoi(argv[4]) : 40, argc == 6 ? std::atoi(argv[5]) : 30);
   }
   if (command == "watch") return Watch(display);
+  if (command == "own" && argc == 3) return OwnSelection(display, argv[2]);
   return 2;
 }
 

@@ -10,8 +10,6 @@
 namespace kel::platform::audio {
 namespace {
 
-// The looping sound keeps a channel of its own, apart from the music slot and the CD.
-constexpr int kLoopingSoundChannel = 0;
 constexpr int kForever = -1;
 
 }  // namespace
@@ -36,20 +34,25 @@ std::unique_ptr<mci::StreamPlayer> SdlMediaDevices::OpenStream(std::string_view 
 bool SdlMediaDevices::PlayLoopingSound(std::string_view path) {
   StopSound();
   if (!audio_.Open()) return false;
-  // Decoded whole into memory, so the loop joins sample to sample without a gap.
-  loopingSound_ = Mix_LoadWAV(std::string(path).c_str());
+  // Streamed from the file as it plays, whatever its size, and looped by the mixer sample to
+  // sample, without a gap.
+  loopingSound_ = Mix_LoadMUS(std::string(path).c_str());
   if (loopingSound_ == nullptr) return false;
-  if (Mix_PlayChannel(kLoopingSoundChannel, loopingSound_, kForever) < 0) {
+  if (Mix_PlayMusic(loopingSound_, kForever) != 0) {
     StopSound();
     return false;
   }
+  audio_.musicOwner = this;
   return true;
 }
 
 void SdlMediaDevices::StopSound() {
   if (loopingSound_ == nullptr) return;
-  Mix_HaltChannel(kLoopingSoundChannel);
-  Mix_FreeChunk(loopingSound_);
+  if (audio_.musicOwner == this) {
+    Mix_HaltMusic();
+    audio_.musicOwner = nullptr;
+  }
+  Mix_FreeMusic(loopingSound_);
   loopingSound_ = nullptr;
 }
 

@@ -1,5 +1,7 @@
 // The Linux devices behind the command-string interpreter: the default CD drive (or an image
-// standing in for it), SDL_mixer streams, and SDL_mixer's channels for the looping sound.
+// standing in for it), and SDL_mixer streams for files opened as "MPEGVideo" and for the
+// looping sound. Files are never read whole: both kinds take the mixer's one music slot, the
+// later start taking it from the earlier (the program plays one file at a time).
 #pragma once
 
 #include <filesystem>
@@ -9,7 +11,7 @@
 #include "platform/linux/audio/sdl_audio.h"
 #include "platform/mci/devices.h"
 
-struct Mix_Chunk;
+using Mix_Music = struct _Mix_Music;
 
 namespace kel::platform::audio {
 
@@ -28,7 +30,7 @@ class SdlMediaDevices final : public mci::MediaDevices {
  private:
   SdlAudio audio_;
   std::optional<std::filesystem::path> cdImage_;
-  Mix_Chunk* loopingSound_ = nullptr;
+  Mix_Music* loopingSound_ = nullptr;
 };
 
 }  // namespace kel::platform::audio

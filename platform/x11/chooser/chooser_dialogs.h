@@ -4,9 +4,13 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kel::chooser {
+
+// The line the helper prints once its window is up, before any answer.
+inline constexpr std::string_view kShownLine = "shown\n";
 
 // Sixteen preset colours (0xRRGGBB), nothing preselected, no editor for colours of one's own.
 std::optional<unsigned> ChooseColour(unsigned long owner, const std::vector<unsigned>& presets);

@@ -92,6 +92,7 @@ std::optional<unsigned> ChooseColour(unsigned long owner, const std::vector<unsi
   gtk_dialog_set_response_sensitive(GTK_DIALOG(palette.dialog), GTK_RESPONSE_OK, FALSE);
   gtk_widget_show_all(palette.dialog);
   MakeTransientFor(palette.dialog, owner);
+  SayWhenShown(palette.dialog);
   const int response = gtk_dialog_run(GTK_DIALOG(palette.dialog));
   std::optional<unsigned> chosen;
   if (response == GTK_RESPONSE_OK && palette.chosen >= 0) {

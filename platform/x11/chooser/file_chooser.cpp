@@ -60,6 +60,7 @@ std::optional<std::string> ChooseOpenFile(unsigned long owner, const std::string
                              SplitPatterns(patterns), ForgetPatterns);
   gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(dialog), filter);
   MakeTransientFor(dialog, owner);
+  SayWhenShown(dialog);
   std::optional<std::string> chosen;
   if (gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
     if (gchar* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))) {

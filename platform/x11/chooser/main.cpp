@@ -3,8 +3,9 @@
 //   kelvadrin-chooser colour OWNER RRGGBB... (16 presets)    prints the chosen RRGGBB
 //   kelvadrin-chooser open OWNER TITLE DESCRIPTION PATTERNS  prints the chosen file's path
 //
-// OWNER is the X id of the window the chooser is modal over. The answer is the whole of the
-// standard output; the exit status is 0 when the user chose, 1 when cancelled, 2 on misuse.
+// OWNER is the X id of the window the chooser is modal over. The standard output says "shown"
+// on a line of its own once the chooser's window is up, and the answer follows; the exit status
+// is 0 when the user chose, 1 when cancelled, 2 on misuse.
 #include <gtk/gtk.h>
 
 #include <cstdio>
