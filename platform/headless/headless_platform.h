@@ -43,6 +43,8 @@ class HeadlessPlatform : public Platform {
 
   // Set-up.
   void SetScreenSize(PixelSize size) { screen_ = size; }
+  // The primary monitor; until set, the whole screen at scale 1.
+  void SetPrimaryMonitor(Monitor monitor) { primary_ = monitor; }
   void SetDesktop(PixelBuffer desktop) { desktop_ = std::move(desktop); }
   void SetTimeOfDay(double secondsSinceMidnight) { timeOfDay_ = secondsSinceMidnight; }
   void SetFolders(std::filesystem::path program, std::filesystem::path user);
@@ -81,6 +83,7 @@ class HeadlessPlatform : public Platform {
 
   // Platform
   PixelSize ScreenSize() override;
+  Monitor PrimaryMonitor() override;
   int TwipsPerPixelX() override;
   int TwipsPerPixelY() override;
   SharedPixels CopyDesktop(PixelRect area, const SharedPixels& into) override;
@@ -116,6 +119,7 @@ class HeadlessPlatform : public Platform {
   void Raised(NativeHandle window);
 
   PixelSize screen_;
+  std::optional<Monitor> primary_;
   PixelBuffer desktop_;
   double timeOfDay_ = 43200.0;
   std::int64_t now_ = 0;

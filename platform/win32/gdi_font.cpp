@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_platform.h"
@@ -22,17 +24,68 @@ int SideRoomOf(const TEXTMETRICW& metrics) {
 // Grey anti-aliasing, never ClearType: the coverage must be one level per pixel.
 constexpr DWORD kQuality = ANTIALIASED_QUALITY;
 
+// The font families installed, by the names the system lists them under.
+const std::set<std::wstring>& InstalledFaces() {
+  static const std::set<std::wstring> faces = [] {
+    std::set<std::wstring> found;
+    HDC screen = GetDC(nullptr);
+    if (screen == nullptr) return found;
+    LOGFONTW every{};
+    every.lfCharSet = DEFAULT_CHARSET;
+    EnumFontFamiliesExW(
+        screen, &every,
+        [](const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM list) -> int {
+          reinterpret_cast<std::set<std::wstring>*>(list)->insert(font->lfFaceName);
+          return 1;
+        },
+        reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    return found;
+  }();
+  return faces;
+}
+
+// The face the system's own windows write their messages in.
+std::wstring SystemUiFace() {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return {};
+  return metrics.lfMessageFont.lfFaceName;
+}
+
+struct Face {
+  std::wstring name;
+  DWORD charset;
+};
+
+// The face asked for when it is installed. Otherwise the system would pick one by character set
+// alone, which may hold the Japanese but not the Latin letters: the first installed of the usual
+// Japanese interface faces is taken instead, and then the system's own, each with whatever
+// character set it has.
+Face FaceFor(const FontSpec& spec) {
+  const std::wstring asked = Widen(spec.family).substr(0, LF_FACESIZE - 1);
+  const std::set<std::wstring>& installed = InstalledFaces();
+  if (installed.empty() || installed.contains(asked)) {
+    return {asked, static_cast<DWORD>(spec.charset)};
+  }
+  for (const wchar_t* face : {L"MS PGothic", L"Meiryo UI", L"Yu Gothic UI"}) {
+    if (installed.contains(face)) return {face, DEFAULT_CHARSET};
+  }
+  if (std::wstring ui = SystemUiFace(); !ui.empty()) return {std::move(ui), DEFAULT_CHARSET};
+  return {asked, static_cast<DWORD>(spec.charset)};
+}
+
 }  // namespace
 
 GdiFont::GdiFont(const FontSpec& spec, int pixelsPerInch) {
   // A negative height asks for the character height, which is what a point size means.
   const int height =
       -std::max(1, static_cast<int>(std::lround(spec.points * pixelsPerInch / kPointsPerInch)));
-  const std::wstring face = Widen(spec.family).substr(0, LF_FACESIZE - 1);
-  font_ = CreateFontW(height, 0, 0, 0, spec.weight, spec.italic ? TRUE : FALSE,
-                      spec.underline ? TRUE : FALSE, FALSE, static_cast<DWORD>(spec.charset),
-                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, kQuality,
-                      DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+  const Face face = FaceFor(spec);
+  font_ =
+      CreateFontW(height, 0, 0, 0, spec.weight, spec.italic ? TRUE : FALSE,
+                  spec.underline ? TRUE : FALSE, FALSE, face.charset, OUT_DEFAULT_PRECIS,
+                  CLIP_DEFAULT_PRECIS, kQuality, DEFAULT_PITCH | FF_DONTCARE, face.name.c_str());
   dc_ = CreateCompatibleDC(nullptr);
   if (!Usable()) return;
   dcFont_ = SelectObject(dc_, font_);
@@ -147,11 +200,10 @@ TextMask GdiFont::RenderText(std::string_view utf8) const {
 }
 
 std::unique_ptr<NativeFont> Win32Platform::OpenFont(const FontSpec& spec) {
-  HDC screen = GetDC(nullptr);
-  const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
-  if (screen != nullptr) ReleaseDC(nullptr, screen);
-  constexpr int kUsualDpi = 96;
-  auto font = std::make_unique<GdiFont>(spec, dpi > 0 ? dpi : kUsualDpi);
+  // Points of a form's design, at its 96 dots per inch: a form on a denser screen asks for the
+  // larger size itself.
+  constexpr int kDesignDpi = 96;
+  auto font = std::make_unique<GdiFont>(spec, kDesignDpi);
   if (!font->Usable()) return nullptr;
   return font;
 }

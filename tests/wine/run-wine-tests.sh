@@ -155,9 +155,10 @@ use_audio_driver ""
 echo "== the executable"
 resources=$(timeout 60 wine "$helper" resources "$(windows_path "$run/Kelvadrin.scr")" | tr -d '\r')
 version=$(sed -n 's/^#define KELVADRIN_VERSION_TEXT "\(.*\)"$/\1/p' "$build/generated/kelvadrin_version.h")
-expected_resources=$'name: Kelvadrin (Screen Saver)\nicon 16: 16x16\nicon 32: 32x32\nicon 48: 48x48\nicon 256: 256x256\nversion: '"$version"
+expected_manifest="manifest: per-monitor-v2 PerMonitorV2 dpiAware common-controls-6 windows-7 windows-8 windows-8.1 windows-10-11 asInvoker"
+expected_resources=$'name: Kelvadrin (Screen Saver)\nicon 16: 16x16\nicon 32: 32x32\nicon 48: 48x48\nicon 256: 256x256\nversion: '"$version"$'\n'"$expected_manifest"
 if [[ -n $version && $resources == "$expected_resources" ]]; then
-  pass "resources: name string 1, icons 16/32/48/256, version $version"
+  pass "resources: name string 1, icons 16/32/48/256, version $version, the manifest"
 else
   fail "resources" "$resources"
 fi
