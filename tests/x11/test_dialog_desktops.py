@@ -20,7 +20,7 @@ CLIENT = (453, 285)
 # The frame's band of the 設定 button, 4 pixels in from its left edge at mid-height: the
 # resting skin's rim and the lit one's.
 RIM_NORMAL = 0xF4F4F0
-RIM_LIT = 0xFCCA69
+RIM_LIT = 0xFBCA6A
 CHOOSER = os.path.join(os.path.dirname(os.environ.get("KELVADRIN", "")), "kelvadrin-chooser")
 
 
