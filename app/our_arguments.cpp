@@ -134,7 +134,11 @@ OurArguments ParseOurArguments(std::string_view argumentText) {
   const std::string& first = words[0];
   if (first == "--help" || first == "-h") {
     parsed.kind = OurArguments::Kind::Help;
-    parsed.verbose = parsed.verbose || std::ranges::find(words, "--verbose") != words.end();
+    // Help takes the run options anywhere, to say what a run with them would draw on.
+    for (std::size_t i = 1; i < words.size(); ++i) {
+      if (words[i] == "--verbose") parsed.verbose = true;
+      if (words[i] == "--backend" && i + 1 < words.size()) parsed.backend = words[++i];
+    }
   } else if (first == "--version") {
     parsed.kind = OurArguments::Kind::Version;
   } else if (first == "--record") {

@@ -29,14 +29,15 @@ PortChoice ChoosePort(std::span<const Port> ports, bool fullScreenRun, std::stri
       AddReason(choice.why, port.name, "draws only the full-screen run");
       continue;
     }
-    std::string whyNot;
-    choice.platform = port.open ? port.open(whyNot) : nullptr;
+    std::string why;
+    choice.platform = port.open ? port.open(why) : nullptr;
     if (choice.platform) {
       choice.name = port.name;
-      AddReason(choice.why, port.name, named ? "chosen with --backend" : "chosen");
+      if (why.empty()) why = "it opens here";
+      AddReason(choice.why, port.name, named ? why + " (asked for with --backend)" : why);
       return choice;
     }
-    AddReason(choice.why, port.name, whyNot.empty() ? "cannot start here" : whyNot);
+    AddReason(choice.why, port.name, why.empty() ? "it cannot start here" : why);
   }
   return choice;
 }

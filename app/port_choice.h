@@ -15,8 +15,9 @@ namespace kel::app {
 
 struct Port {
   std::string name;  // as --backend takes it: "x11", "wayland", "win32"
-  // Opens the port; nothing, and why in `whyNot`, when it cannot draw here.
-  std::function<std::unique_ptr<platform::Platform>(std::string& whyNot)> open;
+  // Opens the port; nothing when it cannot draw here. Either way `why` says why, in a few words
+  // ("wayland-1 offers the layer shell", "WAYLAND_DISPLAY is not set").
+  std::function<std::unique_ptr<platform::Platform>(std::string& why)> open;
   // It draws only the full-screen run; the dialog, the preview and a host's window need another.
   bool fullScreenOnly = false;
 };
@@ -24,7 +25,9 @@ struct Port {
 struct PortChoice {
   std::unique_ptr<platform::Platform> platform;  // nothing when no port can draw the run
   std::string name;                              // the port chosen
-  std::string why;  // one line: why this port, and why not the ones before it
+  // One line: why not each port before it, and why this one ("wayland: WAYLAND_DISPLAY is not
+  // set; x11: the X display :0").
+  std::string why;
 };
 
 // `forced` is the name --backend gave, empty when none: then only that port is tried, and only

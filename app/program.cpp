@@ -49,11 +49,6 @@ bool FullScreenRun(const OurArguments& ours) {
          (ours.hostText.empty() || ModeLetter(ours.hostText) == "S");
 }
 
-void SayChoice(const PortChoice& choice) {
-  std::fprintf(stderr, "kelvadrin: port %s (%s)\n", choice.platform ? choice.name.c_str() : "none",
-               choice.why.c_str());
-}
-
 int RunArguments(std::string_view argumentText, const Ports& ports) {
   const OurArguments ours = ParseOurArguments(argumentText);
   if (!ours.backend.empty() && !OffersPort(ports.natives, ours.backend)) {
@@ -63,8 +58,10 @@ int RunArguments(std::string_view argumentText, const Ports& ports) {
   switch (ours.kind) {
     case OurArguments::Kind::Help:
       std::fputs(kUsage, stdout);
-      // What a full-screen run would draw on here.
-      if (ours.verbose) SayChoice(ChoosePort(ports.natives, true, ours.backend));
+      if (ours.verbose) {
+        std::printf("The full-screen run here: %s\n",
+                    ChoosePort(ports.natives, true, ours.backend).why.c_str());
+      }
       return kExitSuccess;
     case OurArguments::Kind::Version:
       std::puts("kelvadrin " KELVADRIN_VERSION_TEXT);
@@ -79,9 +76,9 @@ int RunArguments(std::string_view argumentText, const Ports& ports) {
       break;
   }
   const PortChoice choice = ChoosePort(ports.natives, FullScreenRun(ours), ours.backend);
-  if (ours.verbose) SayChoice(choice);
+  if (ours.verbose) std::fprintf(stderr, "kelvadrin: %s\n", choice.why.c_str());
   if (!choice.platform) {
-    std::fputs("kelvadrin: no display to run on\n", stderr);
+    std::fprintf(stderr, "kelvadrin: no display to run on (%s)\n", choice.why.c_str());
     return kExitNoDisplay;
   }
   if (ours.kind == OurArguments::Kind::Module) {

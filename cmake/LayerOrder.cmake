@@ -19,11 +19,12 @@ set(KELVADRIN_PORTABLE_THIRD_PARTY "stb/")
 # interpreter) keep to the portable code's rule for <...> headers.
 set(KELVADRIN_PORT_RULES
   "platform/posix: platform"
+  "platform/portal: platform platform/posix"
   "platform/mci: platform"
   "platform/headless: platform"
   "platform/linux/audio: platform platform/mci platform/posix"
-  "platform/x11: platform platform/posix assets basic"
-  "platform/wayland: platform platform/posix assets basic"
+  "platform/x11: platform platform/posix platform/portal assets basic"
+  "platform/wayland: platform platform/posix platform/portal assets basic"
   "platform/win32: platform assets basic"
   # The programs' entries: they offer their ports and start the logic.
   "platform/linux: app platform platform/x11 platform/wayland platform/linux/audio"

@@ -225,6 +225,7 @@ class Server:
         with os.fdopen(read_end) as answer:
             self.env = dict(os.environ, DISPLAY=":" + answer.readline().strip())
         self.env.pop("XSCREENSAVER_WINDOW", None)
+        self.env.pop("WAYLAND_DISPLAY", None)
 
     def minor_faults(self):
         """Page faults the server has taken so far that needed no disk read."""

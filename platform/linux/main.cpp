@@ -1,6 +1,8 @@
-// The Linux program's entry: the argument text is argv[1..] joined by single blanks, and the
-// ports it can draw on are X11's.
+// The Linux program's entry: the argument text is argv[1..] joined by single blanks, and its
+// ports are Wayland's layer shell, for the full-screen run where the session offers it, and X11
+// (under Wayland through XWayland) for everything else.
 #include <cstdlib>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,6 +11,7 @@
 #include "app/program.h"
 #include "app/record.h"
 #include "platform/linux/audio/linux_media.h"
+#include "platform/wayland/wayland_port.h"
 #include "platform/x11/start_up_input.h"
 #include "platform/x11/x11_port.h"
 
@@ -65,11 +68,33 @@ std::string ArgumentText(std::span<char* const> arguments) {
   return text;
 }
 
-std::vector<kel::app::Port> Ports() {
+// The settings dialog runs on X11 (XWayland): that is where a start on Wayland looks for it.
+bool X11WindowExists(std::string_view title) {
+  static std::unique_ptr<kel::platform::Platform> x11Side;
+  if (!x11Side) {
+    std::string whyNot;
+    x11Side = kel::platform::x11::OpenX11Platform(kel::platform::CreateLinuxMultimedia(), whyNot);
+  }
+  return x11Side && x11Side->TopLevelWindowExists(title);
+}
+
+std::vector<kel::app::Port> Ports(const bool& fullScreenRun) {
+  using namespace kel::platform;
   return {
+      {"wayland",
+       [](std::string& why) {
+         WaylandOptions options;
+         options.topLevelWindowExists = &X11WindowExists;
+         auto wayland = CreateWaylandPlatform(CreateLinuxMultimedia(), std::move(options), why);
+         if (wayland) why = std::string(std::getenv("WAYLAND_DISPLAY")) + " offers the layer shell";
+         return wayland;
+       },
+       /*fullScreenOnly=*/true},
       {"x11",
-       [](std::string& whyNot) {
-         return kel::platform::x11::OpenX11Platform(kel::platform::CreateLinuxMultimedia(), whyNot);
+       [&fullScreenRun](std::string& why) {
+         // Whatever the user presses from now on must end the run.
+         if (fullScreenRun) x11::HoldInputFromTheStart();
+         return x11::OpenX11Platform(CreateLinuxMultimedia(), why);
        }},
   };
 }
@@ -79,14 +104,12 @@ std::vector<kel::app::Port> Ports() {
 int main(int argc, char** argv) {
   const std::span<char* const> arguments(argv + 1,
                                          static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
+  bool fullScreenRun = false;
   return kel::app::RunProgram(
       [&] {
         std::string text = ArgumentText(arguments);
-        // The full-screen run: whatever the user presses from now on must end it.
-        if (kel::app::IsFullScreenRun(text)) {
-          kel::platform::x11::HoldInputFromTheStart();
-        }
+        fullScreenRun = kel::app::IsFullScreenRun(text);
         return text;
       },
-      {Ports(), &kel::app::RecordRun});
+      {Ports(fullScreenRun), &kel::app::RecordRun});
 }

@@ -11,8 +11,8 @@
 #include <cstdio>
 
 #include "platform/folders.h"
+#include "platform/posix/termination.h"
 #include "platform/x11/child_processes.h"
-#include "platform/x11/termination.h"
 
 namespace kel::platform::x11 {
 
@@ -70,7 +70,7 @@ std::optional<std::string> RunChooser(Connection& connection, Platform& os, Loop
   bool stopped = false;
   for (bool reading = true; reading;) {
     PumpModalEvents(connection);
-    const int termination = stopped ? -1 : TerminationDescriptor();
+    const int termination = stopped ? -1 : posix::TerminationDescriptor();
     pollfd watched[3] = {{output, POLLIN, 0},
                          {ConnectionNumber(connection.display()), POLLIN, 0},
                          {termination, POLLIN, 0}};

@@ -12,8 +12,8 @@
 #include <cstring>
 
 #include "platform/damage.h"
+#include "platform/posix/whole_pages.h"
 #include "platform/x11/error_trap.h"
-#include "platform/x11/whole_pages.h"
 
 namespace kel::platform::x11 {
 
@@ -99,7 +99,7 @@ bool ScreenImage::CreateShared(Visual* visual, int depth) {
   }
   image->data = segment_.shmaddr;
   segment_.readOnly = False;
-  PrepareForWriting(segment_.shmaddr, bytes);
+  posix::PrepareForWriting(segment_.shmaddr, bytes);
   bool attached = false;
   {
     // A server on another machine cannot see our memory and refuses the attach.

@@ -11,6 +11,9 @@
 #include "platform/classic_colours.h"
 #include "platform/damage.h"
 #include "platform/folders.h"
+#include "platform/posix/clock.h"
+#include "platform/posix/termination.h"
+#include "platform/posix/whole_pages.h"
 #include "platform/shared_pixels.h"
 #include "platform/x11/bands.h"
 #include "platform/x11/chooser_process.h"
@@ -18,9 +21,7 @@
 #include "platform/x11/frame_extents.h"
 #include "platform/x11/monitors.h"
 #include "platform/x11/screen_image.h"
-#include "platform/x11/termination.h"
 #include "platform/x11/text/freetype_font.h"
-#include "platform/x11/whole_pages.h"
 #include "platform/x11/window_at_point.h"
 #include "platform/x11/window_titles.h"
 #include "platform/x11/x11_window.h"
@@ -43,7 +44,7 @@ X11Platform::X11Platform(std::shared_ptr<Connection> connection, std::unique_ptr
       display_(connection_->display()),
       media_(std::move(media)),
       canHidePointer_(HasXFixes(display_)) {
-  CatchTermination();
+  posix::CatchTermination();
 }
 
 X11Platform::~X11Platform() {
@@ -82,7 +83,7 @@ SharedPixels X11Platform::CopyDesktop(PixelRect area, const SharedPixels& into) 
 }
 
 SharedPixels X11Platform::CopyOfPixels(const SharedPixels& pixels) {
-  if (SharedPixels copy = CopiedPixels(pixels, PixelsForWholeWrite)) return copy;
+  if (SharedPixels copy = CopiedPixels(pixels, posix::PixelsForWholeWrite)) return copy;
   return CopiedPixels(pixels);
 }
 
@@ -244,17 +245,11 @@ void X11Platform::ReArmScreenSaver() {
 }
 
 std::int64_t X11Platform::NowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  return posix::SteadyMilliseconds();
 }
 
 double X11Platform::SecondsSinceMidnight() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-         static_cast<double>(now.tv_nsec) / 1e9;
+  return posix::LocalSecondsSinceMidnight();
 }
 
 std::filesystem::path X11Platform::ProgramFolder() {
@@ -295,7 +290,7 @@ void X11Platform::RunEventLoop(LoopClient& client) {
     if (!addressOpeners_.Empty()) addressOpeners_.ReapFinished();
     if (terminationReadable) {
       terminationReadable = false;
-      if (TakeTerminationRequest()) {
+      if (posix::TakeTerminationRequest()) {
         connection_->ReportAllGone();
         continue;
       }
@@ -323,8 +318,8 @@ bool X11Platform::WaitForInput(std::optional<std::int64_t> timeoutMs) {
   // Flushing may have read what the server sent meanwhile.
   if (XEventsQueued(display_, QueuedAlready) > 0) return false;
   pollfd watched[2] = {{ConnectionNumber(display_), POLLIN, 0},
-                       {TerminationDescriptor(), POLLIN, 0}};
-  const int count = TerminationDescriptor() >= 0 ? 2 : 1;
+                       {posix::TerminationDescriptor(), POLLIN, 0}};
+  const int count = posix::TerminationDescriptor() >= 0 ? 2 : 1;
   const int timeout =
       timeoutMs ? static_cast<int>(std::min<std::int64_t>(*timeoutMs, INT_MAX)) : -1;
   if (poll(watched, count, timeout) <= 0) return false;

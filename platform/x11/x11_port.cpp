@@ -5,12 +5,13 @@
 
 namespace kel::platform::x11 {
 
-std::unique_ptr<Platform> OpenX11Platform(std::unique_ptr<Multimedia> media, std::string& whyNot) {
+std::unique_ptr<Platform> OpenX11Platform(std::unique_ptr<Multimedia> media, std::string& why) {
   std::shared_ptr<Connection> connection = Connection::Open();
   if (!connection) {
-    whyNot = "no X display to talk to";
+    why = "no X display to talk to";
     return nullptr;
   }
+  why = std::string("the X display ") + DisplayString(connection->display());
   return std::make_unique<X11Platform>(std::move(connection), std::move(media));
 }
 

@@ -8,8 +8,8 @@
 
 namespace kel::platform::x11 {
 
-// The port on the display named by DISPLAY, its music played by `media`. Nothing, and why in
-// `whyNot`, when there is no display to talk to.
-std::unique_ptr<Platform> OpenX11Platform(std::unique_ptr<Multimedia> media, std::string& whyNot);
+// The port on the display named by DISPLAY, its music played by `media`; `why` names the display,
+// or says why there is none to talk to.
+std::unique_ptr<Platform> OpenX11Platform(std::unique_ptr<Multimedia> media, std::string& why);
 
 }  // namespace kel::platform::x11

@@ -14,10 +14,10 @@ namespace {
 // A port that opens or, with a reason, does not; it counts how often it was asked.
 Port FakePort(std::string name, bool opens, bool fullScreenOnly, std::vector<std::string>& asked) {
   return {name,
-          [=, &asked](std::string& whyNot) -> std::unique_ptr<platform::Platform> {
+          [=, &asked](std::string& why) -> std::unique_ptr<platform::Platform> {
             asked.push_back(name);
+            why = opens ? name + " is here" : "no " + name + " here";
             if (opens) return std::make_unique<platform::headless::HeadlessPlatform>();
-            whyNot = "no " + name + " here";
             return nullptr;
           },
           fullScreenOnly};
@@ -58,28 +58,28 @@ INSTANTIATE_TEST_SUITE_P(
                              "",
                              "wayland",
                              {"wayland"},
-                             "wayland: chosen"},
+                             "wayland: wayland is here"},
                       Choice{"full screen, the first cannot",
                              false,
                              true,
                              "",
                              "x11",
                              {"wayland", "x11"},
-                             "wayland: no wayland here; x11: chosen"},
+                             "wayland: no wayland here; x11: x11 is here"},
                       Choice{"the dialog passes over a full-screen port",
                              true,
                              false,
                              "",
                              "x11",
                              {"x11"},
-                             "wayland: draws only the full-screen run; x11: chosen"},
+                             "wayland: draws only the full-screen run; x11: x11 is here"},
                       Choice{"a port named is the only one tried",
                              true,
                              true,
                              "x11",
                              "x11",
                              {"x11"},
-                             "x11: chosen with --backend"},
+                             "x11: x11 is here (asked for with --backend)"},
                       Choice{"a port named that cannot open has no stand-in",
                              false,
                              true,

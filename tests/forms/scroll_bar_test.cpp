@@ -56,45 +56,50 @@ TEST_P(ScrollBarActions, ChangeRunsOnEveryChangeOfTheValue) {
 INSTANTIATE_TEST_SUITE_P(
     ClicksKeysAndRange, ScrollBarActions,
     ::testing::Values(
-        Action{"down arrow", 50, [](ScrollBarTest& t) { t.ClickAt(8, 95); }, {51}},
-        Action{"up arrow at the top", 50, [](ScrollBarTest& t) { t.ClickAt(8, 5); }, {}},
-        Action{"up arrow", 70, [](ScrollBarTest& t) { t.ClickAt(8, 5); }, {69}},
+        Action{"down arrow", 50, [](ScrollBarTest& bar) { bar.ClickAt(8, 95); }, {51}},
+        Action{"up arrow at the top", 50, [](ScrollBarTest& bar) { bar.ClickAt(8, 5); }, {}},
+        Action{"up arrow", 70, [](ScrollBarTest& bar) { bar.ClickAt(8, 5); }, {69}},
         Action{"down arrow held: repeats after a delay",
                148,
-               [](ScrollBarTest& t) {
-                 t.Press(8, 95);
-                 t.os.Advance(t.runtime, 500);
-                 t.Release(8, 95);
+               [](ScrollBarTest& bar) {
+                 bar.Press(8, 95);
+                 bar.os.Advance(bar.runtime, 500);
+                 bar.Release(8, 95);
                },
                {149, 150}},
-        Action{"track below the thumb pages", 50, [](ScrollBarTest& t) { t.ClickAt(8, 70); }, {60}},
-        Action{
-            "track above the thumb pages", 150, [](ScrollBarTest& t) { t.ClickAt(8, 20); }, {140}},
+        Action{"track below the thumb pages",
+               50,
+               [](ScrollBarTest& bar) { bar.ClickAt(8, 70); },
+               {60}},
+        Action{"track above the thumb pages",
+               150,
+               [](ScrollBarTest& bar) { bar.ClickAt(8, 20); },
+               {140}},
         Action{"thumb dragged to the bottom",
                50,
-               [](ScrollBarTest& t) {
-                 t.Press(8, 20);
-                 t.Window().MouseMove(1, 0, 28, 10 + 44);
-                 t.Window().MouseMove(1, 0, 28, 10 + 200);  // held past the end
-                 t.Release(8, 200);
+               [](ScrollBarTest& bar) {
+                 bar.Press(8, 20);
+                 bar.Window().MouseMove(1, 0, 28, 10 + 44);
+                 bar.Window().MouseMove(1, 0, 28, 10 + 200);  // held past the end
+                 bar.Release(8, 200);
                },
                {99, 150}},
         Action{"keys while focused",
                60,
-               [](ScrollBarTest& t) {
-                 t.bar.SetFocus();
+               [](ScrollBarTest& bar) {
+                 bar.bar.SetFocus();
                  for (int key : {kDown, kUp, kUp, kPageDown, kEnd, kDown, kHome})
-                   t.Window().Press(key);
+                   bar.Window().Press(key);
                },
                {61, 60, 59, 69, 150, 50}},
         Action{"a value out of range fails and keeps the value",
                70,
-               [](ScrollBarTest& t) {
-                 EXPECT_THROW(t.bar.SetValue(151), basic::Failure);
-                 EXPECT_THROW(t.bar.SetValue(49), basic::Failure);
-                 EXPECT_EQ(t.bar.Value(), 70);
-                 t.bar.SetValue(70);
-                 t.bar.SetValue(150);
+               [](ScrollBarTest& bar) {
+                 EXPECT_THROW(bar.bar.SetValue(151), basic::Failure);
+                 EXPECT_THROW(bar.bar.SetValue(49), basic::Failure);
+                 EXPECT_EQ(bar.bar.Value(), 70);
+                 bar.bar.SetValue(70);
+                 bar.bar.SetValue(150);
                },
                {150}}));
 

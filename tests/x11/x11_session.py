@@ -103,6 +103,8 @@ class XServer:
             raise RuntimeError("Xvfb did not start")
         self.env = dict(os.environ, DISPLAY=":" + number)
         self.env.pop("XSCREENSAVER_WINDOW", None)
+        # Run from a Wayland session, the full-screen run would take the compositor instead.
+        self.env.pop("WAYLAND_DISPLAY", None)
 
     def stop(self):
         self.process.terminate()

@@ -1,4 +1,4 @@
-#include "platform/x11/termination.h"
+#include "platform/posix/termination.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <initializer_list>
 
-namespace kel::platform::x11 {
+namespace kel::platform::posix {
 
 namespace {
 
@@ -46,4 +46,4 @@ bool TakeTerminationRequest() {
   return requested;
 }
 
-}  // namespace kel::platform::x11
+}  // namespace kel::platform::posix

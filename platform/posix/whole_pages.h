@@ -5,7 +5,7 @@
 
 #include "platform/platform.h"
 
-namespace kel::platform::x11 {
+namespace kel::platform::posix {
 
 // Maps the pages of memory about to be written whole, ahead of the writes.
 void PrepareForWriting(void* memory, std::size_t bytes);
@@ -14,4 +14,4 @@ void PrepareForWriting(void* memory, std::size_t bytes);
 // system has them; nothing for an empty size or when the memory cannot be had.
 SharedPixels PixelsForWholeWrite(PixelSize size);
 
-}  // namespace kel::platform::x11
+}  // namespace kel::platform::posix

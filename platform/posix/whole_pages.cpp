@@ -1,11 +1,11 @@
-#include "platform/x11/whole_pages.h"
+#include "platform/posix/whole_pages.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
 
-namespace kel::platform::x11 {
+namespace kel::platform::posix {
 
 void PrepareForWriting(void* memory, std::size_t bytes) {
 #ifndef MADV_POPULATE_WRITE
@@ -34,4 +34,4 @@ SharedPixels PixelsForWholeWrite(PixelSize size) {
           size.width, size.height, size.width, true};
 }
 
-}  // namespace kel::platform::x11
+}  // namespace kel::platform::posix

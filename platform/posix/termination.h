@@ -3,7 +3,7 @@
 // is gone and the program ends cleanly.
 #pragma once
 
-namespace kel::platform::x11 {
+namespace kel::platform::posix {
 
 // Once per process. A second signal ends the process
 // the default way, so a program that ignores the first is still stoppable.
@@ -13,4 +13,4 @@ int TerminationDescriptor();
 // Whether a request arrived since the last call.
 bool TakeTerminationRequest();
 
-}  // namespace kel::platform::x11
+}  // namespace kel::platform::posix
