@@ -4,8 +4,11 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <set>
+#include <iterator>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_platform.h"
@@ -24,25 +27,61 @@ int SideRoomOf(const TEXTMETRICW& metrics) {
 // Grey anti-aliasing, never ClearType: the coverage must be one level per pixel.
 constexpr DWORD kQuality = ANTIALIASED_QUALITY;
 
-// The font families installed, by the names the system lists them under.
-const std::set<std::wstring>& InstalledFaces() {
-  static const std::set<std::wstring> faces = [] {
-    std::set<std::wstring> found;
-    HDC screen = GetDC(nullptr);
-    if (screen == nullptr) return found;
-    LOGFONTW every{};
-    every.lfCharSet = DEFAULT_CHARSET;
-    EnumFontFamiliesExW(
-        screen, &every,
-        [](const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM list) -> int {
-          reinterpret_cast<std::set<std::wstring>*>(list)->insert(font->lfFaceName);
-          return 1;
-        },
-        reinterpret_cast<LPARAM>(&found), 0);
-    ReleaseDC(nullptr, screen);
-    return found;
-  }();
-  return faces;
+// Letters, digits and Japanese of the kinds the dialog shows: a face must draw them all.
+constexpr wchar_t kDialogSample[] =
+    L"BGM CD MP3 WAV 0123456789 ... Kelvadrin \u97F3\u697D\u7121\u3057\u80CC\u666F"
+    L"\u8272\u306E\u6307\u5B9A\u30D8\u30EB\u30D7\u3001\uFF77\uFF6C\uFF9D\uFF7E\uFF99";
+
+struct Face {
+  std::wstring name;
+  DWORD charset;
+};
+
+// Whether the font the system gives for a face draws every character of the sample, rather than
+// some other font that holds only part of them.
+bool DrawsTheDialog(const Face& face) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (dc == nullptr) return false;
+  HFONT font =
+      CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, face.charset, OUT_DEFAULT_PRECIS,
+                  CLIP_DEFAULT_PRECIS, kQuality, DEFAULT_PITCH | FF_DONTCARE, face.name.c_str());
+  bool whole = false;
+  if (font != nullptr) {
+    HGDIOBJ previous = SelectObject(dc, font);
+    constexpr int kLength = static_cast<int>(std::size(kDialogSample)) - 1;
+    WORD glyphs[kLength] = {};
+    whole = GetGlyphIndicesW(dc, kDialogSample, kLength, glyphs, GGI_MARK_NONEXISTING_GLYPHS) ==
+                static_cast<DWORD>(kLength) &&
+            std::none_of(std::begin(glyphs), std::end(glyphs),
+                         [](WORD glyph) { return glyph == 0xFFFF; });
+    SelectObject(dc, previous);
+    DeleteObject(font);
+  }
+  DeleteDC(dc);
+  return whole;
+}
+
+// Installed faces that say they hold Japanese, as the system lists them; the vertical ("@")
+// forms left out.
+std::vector<std::wstring> JapaneseFaces() {
+  std::vector<std::wstring> found;
+  HDC screen = GetDC(nullptr);
+  if (screen == nullptr) return found;
+  LOGFONTW japanese{};
+  japanese.lfCharSet = SHIFTJIS_CHARSET;
+  EnumFontFamiliesExW(
+      screen, &japanese,
+      [](const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM list) -> int {
+        auto& faces = *reinterpret_cast<std::vector<std::wstring>*>(list);
+        if (font->lfFaceName[0] != L'@' &&
+            std::find(faces.begin(), faces.end(), font->lfFaceName) == faces.end()) {
+          faces.emplace_back(font->lfFaceName);
+        }
+        return 1;
+      },
+      reinterpret_cast<LPARAM>(&found), 0);
+  ReleaseDC(nullptr, screen);
+  return found;
 }
 
 // The face the system's own windows write their messages in.
@@ -53,26 +92,41 @@ std::wstring SystemUiFace() {
   return metrics.lfMessageFont.lfFaceName;
 }
 
-struct Face {
-  std::wstring name;
-  DWORD charset;
-};
-
-// The face asked for when it is installed. Otherwise the system would pick one by character set
-// alone, which may hold the Japanese but not the Latin letters: the first installed of the usual
-// Japanese interface faces is taken instead, and then the system's own, each with whatever
-// character set it has.
+// The face asked for when the system draws the whole dialog with it. Without that face the
+// system picks a font by character set alone, which may hold the Japanese but not the Latin
+// letters and digits (a fallback font of ideographs and kana only): then the first of the usual
+// Japanese interface faces that draws everything is taken, then the system's own interface face,
+// then any installed Japanese face that does.
 Face FaceFor(const FontSpec& spec) {
-  const std::wstring asked = Widen(spec.family).substr(0, LF_FACESIZE - 1);
-  const std::set<std::wstring>& installed = InstalledFaces();
-  if (installed.empty() || installed.contains(asked)) {
-    return {asked, static_cast<DWORD>(spec.charset)};
-  }
+  static std::map<std::pair<std::string, int>, Face> chosen;
+  const auto key = std::make_pair(spec.family, spec.charset);
+  if (const auto known = chosen.find(key); known != chosen.end()) return known->second;
+  const Face asked{Widen(spec.family).substr(0, LF_FACESIZE - 1), static_cast<DWORD>(spec.charset)};
+  std::vector<Face> candidates{asked};
   for (const wchar_t* face : {L"MS PGothic", L"Meiryo UI", L"Yu Gothic UI"}) {
-    if (installed.contains(face)) return {face, DEFAULT_CHARSET};
+    candidates.push_back({face, SHIFTJIS_CHARSET});
   }
-  if (std::wstring ui = SystemUiFace(); !ui.empty()) return {std::move(ui), DEFAULT_CHARSET};
-  return {asked, static_cast<DWORD>(spec.charset)};
+  if (std::wstring ui = SystemUiFace(); !ui.empty()) {
+    candidates.push_back({std::move(ui), DEFAULT_CHARSET});
+  }
+  Face face = asked;
+  bool found = false;
+  for (const Face& candidate : candidates) {
+    if ((found = DrawsTheDialog(candidate))) {
+      face = candidate;
+      break;
+    }
+  }
+  if (!found) {
+    for (std::wstring& name : JapaneseFaces()) {
+      Face japanese{std::move(name), SHIFTJIS_CHARSET};
+      if (DrawsTheDialog(japanese)) {
+        face = std::move(japanese);
+        break;
+      }
+    }
+  }
+  return chosen.emplace(key, face).first->second;
 }
 
 }  // namespace

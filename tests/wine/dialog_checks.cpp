@@ -144,9 +144,23 @@ int CheckDialogFont() {
           outline.data() + reinterpret_cast<std::uintptr_t>(metrics->otmpFullName));
     }
   }
+  // Every kind of character the dialog shows has a glyph in the font selected: letters, digits,
+  // the dots of "...", kana, kanji and half-width katakana.
+  const std::wstring shown =
+      L"BGM CD MP3 WAV 0123456789 ... Kelvadrin 音楽無し背景色の指定ヘルプ、ｷｬﾝｾﾙ";
+  std::vector<WORD> glyphs(shown.size());
+  const DWORD mapped = GetGlyphIndicesW(dc, shown.c_str(), static_cast<int>(shown.size()),
+                                        glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+  std::wstring missing;
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    if (glyphs[i] == 0xFFFF) missing += shown[i];
+  }
   SelectObject(dc, previous);
   DeleteDC(dc);
   std::printf("face %s\nfont %s\n", Narrow(face).c_str(), Narrow(fullName).c_str());
+  checks.Expect(mapped == shown.size() && missing.empty(),
+                "every character of the dialog has a glyph in the font selected",
+                "missing \"" + Narrow(missing) + "\"");
   checks.Expect(charset == SHIFTJIS_CHARSET, "the font selected has the Shift_JIS character set",
                 "charset " + Text(charset));
 
