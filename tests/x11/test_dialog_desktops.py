@@ -12,8 +12,8 @@ import tempfile
 import threading
 import time
 
-from test_settings_dialog import (BORDER, BUTTONS, LABELS, MARKS, SCREEN, TITLE, asset,
-                                  gradient_row, inside, mark_middle, settings_bytes)
+from test_settings_dialog import (BORDER, BUTTONS, LABELS, MARKS, SCREEN, asset, gradient_row,
+                                  inside, mark_middle, settings_bytes, start_dialog)
 from x11_session import Helper, WindowManagerTestCase, run, wait_until
 
 CLIENT = (453, 285)
@@ -121,15 +121,7 @@ class DialogOnDesktops(WindowManagerTestCase):
         self.server.xdotool("mousemove", "0", str(SCREEN[1] - 1))
 
     def open_dialog(self, env=None):
-        process = self.server.start(self.program, "/c", env=env or self.env)
-        self.programs.append(process)
-        found = []
-
-        def shown():
-            found[:] = self.server.visible_windows(TITLE)
-            return len(found) == 1 and self.frame_extents(found[0]) is not None
-        self.assertTrue(wait_until(shown, 10), "the dialog never showed")
-        return process, found[0]
+        return start_dialog(self, self.program, env or self.env)
 
     def painted(self, window, scale):
         left, top = self.client_geometry(window)[:2]
