@@ -1,5 +1,6 @@
-"""The settings dialog on the desktops people have: a screen of twice the density, the pointer
-leaving a button over the window's frame, another window over the dialog, the colour palette.
+"""The settings dialog on the desktops people have: two monitors, a screen of twice the density,
+the pointer leaving a button over the window's frame, another window over the dialog, the colour
+palette.
 
 Each case runs a copy of the program in a folder of its own, with a home of its own.
 """
@@ -186,6 +187,19 @@ class DialogOnDesktops(WindowManagerTestCase):
         self.assertEnds(process, 5, "after 設定")
         with open(self.settings, "rb") as file:
             self.assertEqual(file.read(), settings_bytes(" 1", " 255", " 76", " 2", " 7", ""))
+
+    def test_on_two_monitors_the_dialog_opens_on_the_primary(self):
+        # Two halves of the screen as RandR monitors, the primary ("*") on the right.
+        for name, geometry in (("LEFT", "640/0x1024/0+0+0"), ("*RIGHT", "640/0x1024/0+640+0")):
+            self.server.run("xrandr", "--setmonitor", name, geometry, "none")
+            self.addCleanup(self.server.run, "xrandr", "--delmonitor", name.lstrip("*"))
+        process, window = self.open_dialog()
+        left, _, top, _ = self.frame_extents(window)
+        corner = (640 + (640 - 459) // 2, (1024 - 310) // 3)
+        self.assertEqual(self.client_geometry(window), (corner[0] + left, corner[1] + top, *CLIENT))
+        self.assertTrue(self.painted(window, 1))
+        self.click(window, BUTTONS["ｷｬﾝｾﾙ"])
+        self.assertEnds(process, 5)
 
     def button_rim(self, window):
         x, y = self.client_geometry(window)[:2]
