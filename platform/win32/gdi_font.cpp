@@ -61,27 +61,38 @@ bool DrawsTheDialog(const Face& face) {
   return whole;
 }
 
-// Installed faces that say they hold Japanese, as the system lists them; the vertical ("@")
-// forms left out.
+// Installed faces that say they hold Japanese, as the system lists them, proportional sans-serif
+// ones first, like the dialog's own; the vertical ("@") forms left out.
 std::vector<std::wstring> JapaneseFaces() {
-  std::vector<std::wstring> found;
+  std::vector<std::pair<std::wstring, BYTE>> found;
   HDC screen = GetDC(nullptr);
-  if (screen == nullptr) return found;
+  if (screen == nullptr) return {};
   LOGFONTW japanese{};
   japanese.lfCharSet = SHIFTJIS_CHARSET;
   EnumFontFamiliesExW(
       screen, &japanese,
       [](const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM list) -> int {
-        auto& faces = *reinterpret_cast<std::vector<std::wstring>*>(list);
-        if (font->lfFaceName[0] != L'@' &&
-            std::find(faces.begin(), faces.end(), font->lfFaceName) == faces.end()) {
-          faces.emplace_back(font->lfFaceName);
+        auto& faces = *reinterpret_cast<std::vector<std::pair<std::wstring, BYTE>>*>(list);
+        const bool listed = std::any_of(faces.begin(), faces.end(), [&](const auto& face) {
+          return face.first == font->lfFaceName;
+        });
+        if (font->lfFaceName[0] != L'@' && !listed) {
+          faces.emplace_back(font->lfFaceName, font->lfPitchAndFamily);
         }
         return 1;
       },
       reinterpret_cast<LPARAM>(&found), 0);
   ReleaseDC(nullptr, screen);
-  return found;
+  const auto unlikeTheDialog = [](BYTE pitchAndFamily) {
+    return ((pitchAndFamily & 0x3) == FIXED_PITCH ? 2 : 0) +
+           ((pitchAndFamily & 0xF0) == FF_ROMAN ? 1 : 0);
+  };
+  std::stable_sort(found.begin(), found.end(), [&](const auto& a, const auto& b) {
+    return unlikeTheDialog(a.second) < unlikeTheDialog(b.second);
+  });
+  std::vector<std::wstring> names;
+  for (auto& face : found) names.push_back(std::move(face.first));
+  return names;
 }
 
 // The face the system's own windows write their messages in.
