@@ -96,6 +96,13 @@ void Form::SetScale(int scale) {
   scale = std::max(scale, 1);
   if (scale == scale_) return;
   scale_ = scale;
+  // A picture box that drew straight into the form's picture keeps its image apart from now on:
+  // the form's picture is drawn larger than the box's.
+  for (Control* child : Children()) {
+    auto* box = dynamic_cast<PictureBox*>(child);
+    if (box && box->Image().SharesPixelsWith(picture_)) box->KeepImageApart();
+  }
+  ReplacePicture();
   // Text measures otherwise at another size: labels that fit their text fit it again.
   std::vector<Control*> pending(Children().begin(), Children().end());
   while (!pending.empty()) {
@@ -104,15 +111,7 @@ void Form::SetScale(int scale) {
     control->ScaleChanged();
     pending.insert(pending.end(), control->Children().begin(), control->Children().end());
   }
-  // A picture box that drew straight into the form's picture keeps its image apart from now on:
-  // the form's picture is drawn larger than the box's.
-  for (Control* child : Children()) {
-    auto* box = dynamic_cast<PictureBox*>(child);
-    if (box && box->Image().SharesPixelsWith(picture_)) box->KeepImageApart();
-  }
-  if (!window_) return;
-  ReplacePicture();
-  window_->Move(WindowPlacement());
+  if (window_) window_->Move(WindowPlacement());
   Repaint(PixelRect{0, 0, Width(), Height()});
 }
 
