@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "platform/win32/chooser_calls.h"
 #include "platform/win32/colour_ref.h"
 #include "platform/win32/gdi_font.h"
@@ -615,6 +616,20 @@ int CheckChoosers(const char* folder) {
       WithHook({true, song}, [&] { return platform.ChooseOpenFile(fileRequest); });
   checks.Expect(chosenFile == Narrow(song), "a chosen file answers its full path in UTF-8",
                 chosenFile ? *chosenFile : "nothing");
+
+  // A name code page 932 cannot write is answered by its short form, which it can.
+  const std::wstring foreign = songFolder + L"\\Björk Ørsted.mp3";
+  const HANDLE made = CreateFileW(foreign.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (made != INVALID_HANDLE_VALUE) CloseHandle(made);
+  wchar_t shortForm[MAX_PATH] = {};
+  const DWORD shortLength = GetShortPathNameW(foreign.c_str(), shortForm, MAX_PATH);
+  const std::optional<std::string> chosenForeign =
+      WithHook({true, foreign}, [&] { return platform.ChooseOpenFile(fileRequest); });
+  checks.Expect(shortLength > 0 && chosenForeign == Narrow(shortForm) &&
+                    platform::Utf8ToCp932(*chosenForeign).has_value(),
+                "a name code page 932 cannot write is answered by its short path, which it can",
+                (chosenForeign ? *chosenForeign : "nothing") + " / " + Narrow(shortForm));
   return checks.Failures();
 }
 
