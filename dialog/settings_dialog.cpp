@@ -40,6 +40,11 @@ SettingsDialog::~SettingsDialog() = default;
 void SettingsDialog::OnLoad() {
   forms::Runtime& app = App();
   ResumeNext([&] { InitButtons(); });
+  // The main monitor, as the screen the classic runtime measures is the primary display; the
+  // dialog grows with its density.
+  platform::Monitor monitor{{0, 0, app.ScreenPixels().width, app.ScreenPixels().height}, 1};
+  ResumeNext([&] { monitor = app.Os().PrimaryMonitor(); });
+  ResumeNext([&] { SetScale(monitor.scale); });
   // The window: ClientPanel with the frame and the title bar around it, placed on the screen.
   ResumeNext([&] {
     MoveTwips(LeftTwips(), TopTwips(),
@@ -48,8 +53,8 @@ void SettingsDialog::OnLoad() {
   });
   ResumeNext([&] {
     const platform::PixelPoint corner =
-        DialogCorner(app.ScreenPixels(),
-                     {WidthTwips() / app.TwipsPerPixelX(), HeightTwips() / app.TwipsPerPixelY()});
+        DialogCorner(monitor.area, {WidthTwips() / app.TwipsPerPixelX() * Scale(),
+                                    HeightTwips() / app.TwipsPerPixelY() * Scale()});
     MoveTwips(corner.x * app.TwipsPerPixelX(), corner.y * app.TwipsPerPixelY(), WidthTwips(),
               HeightTwips());
   });

@@ -50,8 +50,12 @@ void SettingsDialog::ChooseMusicFile() {
   request.filterPatterns = "*.MP3;*.WAV";
   std::optional<std::string> chosen;
   basic::ResumeNext([&] { chosen = App().Os().ChooseOpenFile(request); });
-  // A path the settings file could not hold is treated as the chooser failing.
-  if (!chosen || !FitsFileBuffer(*chosen)) return;
+  if (!chosen || chosen->empty()) return;
+  // A path the settings file could not hold is not taken, and the user is told why.
+  if (!FitsFileBuffer(*chosen)) {
+    basic::ResumeNext([&] { MusicFileName.SetCaption(kNameNotKeptNotice); });
+    return;
+  }
   basic::ResumeNext([&] { settings_.BgmFile = *chosen; });
   basic::ResumeNext([&] { MusicFileName.SetCaption(settings_.BgmFile); });
 }

@@ -8,6 +8,10 @@
 
 namespace kel::dialog {
 
+// Shown in place of the music file's name when the chosen file's path cannot be kept.
+inline constexpr const char* kNameNotKeptNotice =
+    "このファイル名は保存できません。名前を変えるか、別の場所に移してください。";
+
 // The chooser's pixel (0x00RRGGBB) as a colour value (red in the low byte).
 std::int32_t ColourValueOf(platform::Pixel pixel);
 

@@ -71,8 +71,9 @@ std::unique_ptr<controls::Command> LoadButton(forms::Control& parent, std::strin
 
 }  // namespace
 
-platform::PixelPoint DialogCorner(platform::PixelSize screen, platform::PixelSize outer) {
-  return {(screen.width - outer.width) / 2, (screen.height - outer.height) / 3};
+platform::PixelPoint DialogCorner(const platform::PixelRect& monitor, platform::PixelSize outer) {
+  return {monitor.x + (monitor.width - outer.width) / 2,
+          monitor.y + (monitor.height - outer.height) / 3};
 }
 
 void SettingsDialog::LayOutControls() {

@@ -11,8 +11,8 @@ inline constexpr platform::PixelSize kFrameAllowance{6, 25};
 // far in on every side.
 inline constexpr int kClientPanelBorder = 2;
 
-// The window's outer top-left corner: centred across the screen, a third of the free height
-// down, each division dropping its remainder toward zero.
-platform::PixelPoint DialogCorner(platform::PixelSize screen, platform::PixelSize outer);
+// The window's outer top-left corner: centred across the monitor's area, a third of the free
+// height down, each division dropping its remainder toward zero.
+platform::PixelPoint DialogCorner(const platform::PixelRect& monitor, platform::PixelSize outer);
 
 }  // namespace kel::dialog

@@ -69,6 +69,14 @@ void DrawScrollTrack(Runtime& app, Surface& target, const PixelRect& area, const
   if (shown.Empty()) return;
   const Pixel light = app.ColourOf(kHighlight3D);
   const Pixel face = app.ColourOf(kScrollBar);
+  if (target.Scale() != 1) {
+    // The same checks, each grown by whole pixels.
+    for (int y = shown.y; y < shown.y + shown.height; ++y) {
+      for (int x = shown.x; x < shown.x + shown.width; ++x)
+        target.Fill({x, y, 1, 1}, (x + y) % 2 ? light : face);
+    }
+    return;
+  }
   for (int y = shown.y; y < shown.y + shown.height; ++y) {
     Pixel* row = target.Row(y);
     for (int x = shown.x; x < shown.x + shown.width; ++x) row[x] = (x + y) % 2 ? light : face;

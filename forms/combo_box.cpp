@@ -305,24 +305,30 @@ void ComboBox::Paint(Surface& target, int originX, int originY, const PixelRect&
   const int room = std::max(field.width - 2 * kTextInset, 1);
   if (caretX - scroll_ > room) scroll_ = caretX - room;
   if (caretX < scroll_) scroll_ = caretX;
-  const PixelRect textClip = Intersect(field, clip);
-  const int textX = field.x + kTextInset - scroll_;
-  const int top = field.y + (field.height - font->Metrics().height) / 2;
+  // The text is set in the target's memory, at its density, where the layout above puts it.
+  const int scale = target.Scale();
+  const platform::NativeFont* shown = scale == 1 ? font : app.FontFor(Font(), scale);
+  if (!shown) return;
+  const int lineHeight = shown->Metrics().height;
+  const PixelRect textClip = target.ToDevice(Intersect(field, clip));
+  const int textX = (field.x + kTextInset - scroll_) * scale;
+  const int top = field.y * scale + (field.height * scale - lineHeight) / 2;
   const bool focused = HasFocus();
   const Pixel ink = app.ColourOf(Enabled() ? kWindowText : kGreyText);
-  DrawTextLine(target, *font, text_, textX, top, ink, textClip);
+  DrawTextLine(target, *shown, text_, textX, top, ink, textClip);
   if (!focused) return;
+  const std::string_view text(text_);
   if (SelLength() > 0) {
-    const std::string_view text(text_);
-    const int from = textX + font->MeasureText(text.substr(0, SelStart()));
-    const int width = font->MeasureText(text.substr(SelStart(), SelLength()));
-    const PixelRect selected = Intersect({from, top, width, font->Metrics().height}, textClip);
-    target.Fill(selected, app.ColourOf(kHighlight));
-    DrawTextLine(target, *font, text.substr(SelStart(), SelLength()), from, top,
+    const int from = textX + shown->MeasureText(text.substr(0, SelStart()));
+    const int width = shown->MeasureText(text.substr(SelStart(), SelLength()));
+    const PixelRect selected = Intersect({from, top, width, lineHeight}, textClip);
+    target.FillDevice(selected, app.ColourOf(kHighlight));
+    DrawTextLine(target, *shown, text.substr(SelStart(), SelLength()), from, top,
                  app.ColourOf(kHighlightText), selected);
   }
-  target.Fill(Intersect({textX + caretX, top, 1, font->Metrics().height}, textClip),
-              app.ColourOf(kWindowText));
+  const int caretAt = textX + shown->MeasureText(text.substr(0, caret_));
+  target.FillDevice(Intersect({caretAt, top, scale, lineHeight}, textClip),
+                    app.ColourOf(kWindowText));
 }
 
 ComboList::ComboList(ComboBox& owner, Control& form)
@@ -393,7 +399,8 @@ void ComboList::Paint(Surface& target, int originX, int originY, const PixelRect
   const PixelRect all{originX, originY, Width(), Height()};
   target.Fill(Intersect(all, clip), app.ColourOf(kWindow));
   OutlineRect(target, all, app.ColourOf(kWindowFrame), clip);
-  const platform::NativeFont* font = owner_.OpenedFont();
+  const int scale = target.Scale();
+  const platform::NativeFont* font = app.FontFor(owner_.Font(), scale);
   if (!font) return;
   const int textWidth = Width() - 2 - (scrollBar_ ? kButtonWidth : 0);
   for (int row = 0; row < rows_ && topRow_ + row < owner_.ListCount(); ++row) {
@@ -402,8 +409,12 @@ void ComboList::Paint(Surface& target, int originX, int originY, const PixelRect
     const PixelRect rowClip = Intersect(area, clip);
     const bool highlighted = index == highlighted_;
     if (highlighted) target.Fill(rowClip, app.ColourOf(kHighlight));
-    DrawTextLine(target, *font, owner_.List(index), area.x + kTextInset, area.y,
-                 app.ColourOf(highlighted ? kHighlightText : kWindowText), rowClip);
+    // Each row's text at the target's density, in the row's place there.
+    const PixelRect shown = target.ToDevice(area);
+    DrawTextLine(target, *font, owner_.List(index), shown.x + kTextInset * scale,
+                 shown.y + (shown.height - font->Metrics().height) / 2,
+                 app.ColourOf(highlighted ? kHighlightText : kWindowText),
+                 target.ToDevice(rowClip));
   }
 }
 

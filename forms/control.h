@@ -123,6 +123,9 @@ class Control {
   virtual bool Opaque() const { return false; }
   // The control's size changed.
   virtual void Resized() {}
+  // The form is now drawn at another density (text measures differently there).
+  virtual void ScaleChanged() {}
+  friend class Form;
 
  private:
   Control* parent_;

@@ -60,9 +60,59 @@ platform::WindowSpec Form::WindowSpecification() const {
   platform::WindowSpec spec;
   spec.role = platform::WindowRole::Dialog;
   spec.title = caption_;
-  spec.placement = {left_ / runtime_.TwipsPerPixelX(), top_ / runtime_.TwipsPerPixelY(), Width(),
-                    Height()};
+  spec.placement = WindowPlacement();
   return spec;
+}
+
+platform::PixelRect Form::WindowPlacement() const {
+  return {left_ / runtime_.TwipsPerPixelX(), top_ / runtime_.TwipsPerPixelY(), Width() * scale_,
+          Height() * scale_};
+}
+
+PixelRect Form::ToWindow(const PixelRect& area) const {
+  return {area.x * scale_, area.y * scale_, area.width * scale_, area.height * scale_};
+}
+
+namespace {
+
+int FloorDiv(int value, int by) {
+  return value >= 0 ? value / by : -((-value + by - 1) / by);
+}
+
+}  // namespace
+
+PixelRect Form::FromWindow(const PixelRect& area) const {
+  const int left = FloorDiv(area.x, scale_), top = FloorDiv(area.y, scale_);
+  const int right = FloorDiv(area.x + area.width + scale_ - 1, scale_);
+  const int bottom = FloorDiv(area.y + area.height + scale_ - 1, scale_);
+  return {left, top, right - left, bottom - top};
+}
+
+platform::PixelPoint Form::FromWindow(int x, int y) const {
+  return {FloorDiv(x, scale_), FloorDiv(y, scale_)};
+}
+
+void Form::SetScale(int scale) {
+  scale = std::max(scale, 1);
+  if (scale == scale_) return;
+  scale_ = scale;
+  // A picture box that drew straight into the form's picture keeps its image apart from now on:
+  // the form's picture is drawn larger than the box's.
+  for (Control* child : Children()) {
+    auto* box = dynamic_cast<PictureBox*>(child);
+    if (box && box->Image().SharesPixelsWith(picture_)) box->KeepImageApart();
+  }
+  ReplacePicture();
+  // Text measures otherwise at another size: labels that fit their text fit it again.
+  std::vector<Control*> pending(Children().begin(), Children().end());
+  while (!pending.empty()) {
+    Control* control = pending.back();
+    pending.pop_back();
+    control->ScaleChanged();
+    pending.insert(pending.end(), control->Children().begin(), control->Children().end());
+  }
+  if (window_) window_->Move(WindowPlacement());
+  Repaint(PixelRect{0, 0, Width(), Height()});
 }
 
 void Form::Load() {
@@ -87,7 +137,8 @@ void Form::Show() {
   window_->Show();
   const bool firstShow = !shown_;
   shown_ = true;
-  window_->Present(picture_.View(), std::span<const PixelRect>(&all, 1));
+  const PixelRect shown = ToWindow(all);
+  window_->Present(picture_.View(), std::span<const PixelRect>(&shown, 1));
   if (!firstShow) return;
   // A dialog opens with the keyboard, on its first control in tab order.
   if (WindowSpecification().role == platform::WindowRole::Dialog) window_->TakeKeyboard();
@@ -131,9 +182,7 @@ void Form::MoveTwips(int left, int top, int width, int height) {
   const int heightPixels = height / runtime_.TwipsPerPixelY() - frame_.height;
   const bool resized = widthPixels != Width() || heightPixels != Height();
   ResizeClientArea(widthPixels, heightPixels);
-  if (window_)
-    window_->Move(
-        {left / runtime_.TwipsPerPixelX(), top / runtime_.TwipsPerPixelY(), Width(), Height()});
+  if (window_) window_->Move(WindowPlacement());
   if (resized && loaded_) {
     resizedOnce_ = true;
     OnResize();
@@ -152,13 +201,16 @@ void Form::ReplacePicture() {
   // what the window shows; otherwise in memory of its own, which Present copies from.
   Surface previous = std::move(picture_);
   platform::SharedPixels buffer;
-  if (window_ && Width() > 0 && Height() > 0) buffer = window_->LendBuffer({Width(), Height()});
-  picture_ = buffer ? Surface(std::move(buffer)) : Surface(Width(), Height());
+  if (window_ && Width() > 0 && Height() > 0)
+    buffer = window_->LendBuffer({Width() * scale_, Height() * scale_});
+  picture_ = buffer ? Surface(std::move(buffer)) : Surface(Width() * scale_, Height() * scale_);
+  picture_.SetScale(scale_);
   picture_.Pin();  // a picture box may draw into it too
   // What fits of the old picture stays; the rest is the form's colour.
   const Pixel back = runtime_.ColourOf(backColour_);
   if (back != 0) picture_.Fill({0, 0, Width(), Height()}, back);
-  BitBlt(picture_, 0, 0, previous.Width(), previous.Height(), previous, 0, 0, RasterOp::SrcCopy);
+  if (previous.Scale() == scale_)
+    BitBlt(picture_, 0, 0, previous.Width(), previous.Height(), previous, 0, 0, RasterOp::SrcCopy);
 }
 
 void Form::SetBackColor(std::int32_t colour) {
@@ -189,13 +241,17 @@ void Form::Repaint(std::span<const PixelRect> areas) {
   if (!shown_ || !window_) return;
   // A picture box filling the whole form with nothing on it is what the window shows: present
   // its image as it is instead of copying it into the form's picture first.
-  if (const Control* top = TopChild(); top && top->OwnImage() && !top->TopChild() &&
+  if (const Control* top = TopChild(); scale_ == 1 && top && top->OwnImage() && !top->TopChild() &&
                                        top->Area() == PixelRect{0, 0, Width(), Height()}) {
     window_->Present(top->OwnImage()->View(), areas);
     return;
   }
   for (const PixelRect& area : areas) PaintTree(picture_, area);
-  window_->Present(picture_.View(), areas);
+  if (scale_ == 1) return window_->Present(picture_.View(), areas);
+  std::vector<PixelRect> inWindow;
+  inWindow.reserve(areas.size());
+  for (const PixelRect& area : areas) inWindow.push_back(ToWindow(area));
+  window_->Present(picture_.View(), inWindow);
 }
 
 std::vector<Control*> Form::TabOrder() {
@@ -217,6 +273,17 @@ void Form::Focus(Control* control) {
 
 Control* Form::ControlUnderPointer() {
   return pointerSeen_ ? ControlAt(pointer_.x, pointer_.y) : nullptr;
+}
+
+Control* Form::ControlAtWindowPoint(platform::PixelPoint windowPoint) {
+  const platform::PixelPoint point = FromWindow(windowPoint.x, windowPoint.y);
+  if (!Contains({0, 0, Width(), Height()}, point.x, point.y)) {
+    PointerLeft();
+    return this;
+  }
+  Control* under = ControlAt(point.x, point.y);
+  Hover(MouseTarget(under));
+  return under;
 }
 
 void Form::PointerLeft() {
@@ -319,7 +386,9 @@ void Form::CharTyped(std::string_view utf8) {
   });
 }
 
-void Form::MouseDown(platform::MouseButton button, int shift, int x, int y) {
+void Form::MouseDown(platform::MouseButton button, int shift, int windowX, int windowY) {
+  const platform::PixelPoint at = FromWindow(windowX, windowY);
+  const int x = at.x, y = at.y;
   Dispatch([&] {
     pointer_ = {x, y};
     pointerSeen_ = true;
@@ -343,7 +412,9 @@ void Form::MouseDown(platform::MouseButton button, int shift, int x, int y) {
   });
 }
 
-void Form::MouseUp(platform::MouseButton button, int shift, int x, int y) {
+void Form::MouseUp(platform::MouseButton button, int shift, int windowX, int windowY) {
+  const platform::PixelPoint at = FromWindow(windowX, windowY);
+  const int x = at.x, y = at.y;
   Dispatch([&] {
     pointer_ = {x, y};
     Control* pressed = pressed_;
@@ -359,7 +430,9 @@ void Form::MouseUp(platform::MouseButton button, int shift, int x, int y) {
   });
 }
 
-void Form::MouseMove(int buttons, int shift, int x, int y) {
+void Form::MouseMove(int buttons, int shift, int windowX, int windowY) {
+  const platform::PixelPoint at = FromWindow(windowX, windowY);
+  const int x = at.x, y = at.y;
   Dispatch([&] {
     pointer_ = {x, y};
     pointerSeen_ = true;
@@ -374,7 +447,8 @@ void Form::MouseMove(int buttons, int shift, int x, int y) {
   });
 }
 
-void Form::Resized(platform::PixelSize size) {
+void Form::Resized(platform::PixelSize windowSize) {
+  const platform::PixelSize size{windowSize.width / scale_, windowSize.height / scale_};
   Dispatch([&] {
     if (size.width == Width() && size.height == Height()) return;
     width_ = (size.width + frame_.width) * runtime_.TwipsPerPixelX();
@@ -392,7 +466,15 @@ void Form::FocusChanged(bool hasKeyboard) {
 }
 
 void Form::Exposed(const PixelRect& area) {
-  Dispatch([&] { Repaint(area); });
+  Dispatch([&] { Repaint(FromWindow(area)); });
+}
+
+void Form::ScaleChanged(int scale, platform::PixelPoint outerCorner) {
+  Dispatch([&] {
+    left_ = outerCorner.x * runtime_.TwipsPerPixelX();
+    top_ = outerCorner.y * runtime_.TwipsPerPixelY();
+    SetScale(scale);
+  });
 }
 
 void Form::CloseRequested() {

@@ -31,7 +31,13 @@ class Form : public Control, public platform::WindowEvents {
   platform::PixelSize FrameSize() const { return frame_; }
   void SetFrameSize(platform::PixelSize frame) { frame_ = frame; }
 
-  // Outer geometry in twips.
+  // How many of the screen's pixels stand for one of the form's (1, or more on a dense screen):
+  // the form's controls, sizes and input keep their design's pixels, and are drawn that much
+  // larger, text set at the larger size.
+  int Scale() const { return scale_; }
+  void SetScale(int scale);
+
+  // Outer geometry in twips: the place in the screen's pixels, the size in the form's.
   int LeftTwips() const { return left_; }
   int TopTwips() const { return top_; }
   int WidthTwips() const { return width_; }
@@ -71,6 +77,10 @@ class Form : public Control, public platform::WindowEvents {
   void Focus(Control* control);
   // The control under the pointer where the form last saw it (nullptr before it saw it at all).
   Control* ControlUnderPointer();
+  // The control at a point of the window's client area, where the pointer is now; the form
+  // itself for a point off the client area (the frame, the title bar), which the pointer has
+  // then left.
+  Control* ControlAtWindowPoint(platform::PixelPoint point);
   // The pointer is not over the form now (the runtime learnt it from the seam).
   void PointerLeft();
   // A control going away or hidden or disabled: the form stops pointing at it.
@@ -101,6 +111,7 @@ class Form : public Control, public platform::WindowEvents {
   void Exposed(const PixelRect& area) override;
   void CloseRequested() override;
   void Destroyed() override;
+  void ScaleChanged(int scale, platform::PixelPoint outerCorner) override;
 
  protected:
   // How the window is made; forms that live inside a foreign window or cover the screen say so.
@@ -116,6 +127,12 @@ class Form : public Control, public platform::WindowEvents {
   void Hover(Control* control);
   void UpdatePointerShape(Control* control);
   void ReplacePicture();
+  // The window's pixels of a rectangle of the form's, and the form's pixels covering a rectangle
+  // of the window's.
+  PixelRect ToWindow(const PixelRect& area) const;
+  PixelRect FromWindow(const PixelRect& area) const;
+  platform::PixelPoint FromWindow(int x, int y) const;
+  platform::PixelRect WindowPlacement() const;
 
   Runtime& runtime_;
   std::string caption_;
@@ -124,6 +141,7 @@ class Form : public Control, public platform::WindowEvents {
   int width_ = 0;
   int height_ = 0;
   platform::PixelSize frame_;
+  int scale_ = 1;
   std::int32_t backColour_ = 0;
   bool loaded_ = false;
   bool shown_ = false;

@@ -9,9 +9,13 @@ void Image::SetPicture(Picture picture) {
 
 void Image::Paint(Surface& target, int originX, int originY, const PixelRect& clip) {
   if (!picture_ || picture_->Width() == 0 || picture_->Height() == 0) return;
-  const int width = stretch ? Width() : picture_->Width();
-  const int height = stretch ? Height() : picture_->Height();
-  const PixelRect shown = Intersect({originX, originY, width, height}, clip);
+  // In the target's memory: on a scaled target each pixel of the picture grows by whole pixels.
+  const int scale = target.Scale();
+  const int width = (stretch ? Width() : picture_->Width()) * scale;
+  const int height = (stretch ? Height() : picture_->Height()) * scale;
+  originX *= scale;
+  originY *= scale;
+  const PixelRect shown = Intersect({originX, originY, width, height}, target.ToDevice(clip));
   for (int y = shown.y; y < shown.y + shown.height; ++y) {
     const int sourceY =
         static_cast<int>((2LL * (y - originY) + 1) * picture_->Height() / (2LL * height));

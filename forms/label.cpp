@@ -72,9 +72,23 @@ void Label::SetEnabled(bool enabled) {
   Control::SetEnabled(enabled);
 }
 
-const platform::NativeFont* Label::OpenedFont() const {
-  return OwnerForm() ? App().FontFor(Font()) : nullptr;
+int Label::FormScale() const {
+  const Form* form = OwnerForm();
+  return form ? form->Scale() : 1;
 }
+
+const platform::NativeFont* Label::OpenedFont(int scale) const {
+  return OwnerForm() ? App().FontFor(Font(), scale) : nullptr;
+}
+
+namespace {
+
+// A length drawn at `scale`, in the label's own pixels: enough of them to hold it.
+int Covering(int scaledLength, int scale) {
+  return (scaledLength + scale - 1) / scale;
+}
+
+}  // namespace
 
 void Label::Changed() {
   FitToText();
@@ -88,18 +102,21 @@ void Label::Resized() {
 
 void Label::FitToText() {
   if (!autoSize_) return;
-  const platform::NativeFont* font = OpenedFont();
+  // Measured as drawn: on a dense screen the text is set at the larger size.
+  const int scale = FormScale();
+  const platform::NativeFont* font = OpenedFont(scale);
   if (!font) return;
   const int border = 2 * Border();
   const std::vector<std::string> lines =
-      BreakLines(*font, caption_, wordWrap_ ? std::max(Width() - border, 1) : 0);
+      BreakLines(*font, caption_, wordWrap_ ? std::max(Width() - border, 1) * scale : 0);
   int width = Width();
   if (!wordWrap_) {
     width = 0;
     for (const std::string& line : lines) width = std::max(width, font->MeasureText(line));
-    width += border;
+    width = Covering(width, scale) + border;
   }
-  const int height = static_cast<int>(lines.size()) * font->Metrics().height + border;
+  const int height =
+      Covering(static_cast<int>(lines.size()) * font->Metrics().height, scale) + border;
   fitting_ = true;
   Move(Left(), Top(), width, height);
   fitting_ = false;
@@ -117,23 +134,28 @@ void Label::Paint(Surface& target, int originX, int originY, const PixelRect& cl
       target.Fill(Intersect(edge, clip), frame);
     }
   }
-  const platform::NativeFont* font = OpenedFont();
+  // The text is set in the target's memory, at its density.
+  const int scale = target.Scale();
+  const platform::NativeFont* font = OpenedFont(scale);
   if (!font || caption_.empty()) return;
-  const int border = Border();
-  const int inner = Width() - 2 * border;
+  const int border = Border() * scale;
+  const int left = originX * scale, topEdge = originY * scale;
+  const int inner = Width() * scale - 2 * border;
   const PixelRect textClip =
-      Intersect(clip, {originX + border, originY + border, inner, Height() - 2 * border});
+      Intersect(target.ToDevice(clip),
+                {left + border, topEdge + border, inner, Height() * scale - 2 * border});
   const bool wraps = !(autoSize_ && !wordWrap_);
   const std::vector<std::string> lines = BreakLines(*font, caption_, wraps ? inner : 0);
   const int lineHeight = font->Metrics().height;
   const auto draw = [&](int dx, int dy, Pixel ink) {
-    int top = originY + border;
+    int top = topEdge + border;
     for (const std::string& line : lines) {
       const int free = inner - font->MeasureText(line);
       const int offset = alignment_ == Alignment::Center  ? free / 2
                          : alignment_ == Alignment::Right ? free
                                                           : 0;
-      DrawTextLine(target, *font, line, originX + border + offset + dx, top + dy, ink, textClip);
+      DrawTextLine(target, *font, line, left + border + offset + dx * scale, top + dy * scale, ink,
+                   textClip);
       top += lineHeight;
     }
   };

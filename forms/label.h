@@ -51,12 +51,15 @@ class Label : public Control {
   void Paint(Surface& target, int originX, int originY, const PixelRect& clip) override;
   bool Opaque() const override { return backStyle_ == 1; }
   void Resized() override;
+  void ScaleChanged() override { Changed(); }
 
  private:
   void Changed();
   void FitToText();
   int Border() const { return borderStyle_ == 1 ? 1 : 0; }
-  const platform::NativeFont* OpenedFont() const;
+  // The font at the density of the label's form (1: the design's own).
+  int FormScale() const;
+  const platform::NativeFont* OpenedFont(int scale) const;
 
   std::string caption_;
   std::optional<platform::FontSpec> font_;

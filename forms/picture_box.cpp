@@ -101,8 +101,8 @@ void PictureBox::Move(int left, int top, int width, int height) {
 }
 
 bool PictureBox::DrawsForTheWholeForm(const Form& form, const PixelRect& area) const {
-  return Parent() == static_cast<const Control*>(&form) && Visible() && backStyle_ == 1 &&
-         form.TopChild() == this && !TopChild() &&
+  return Parent() == static_cast<const Control*>(&form) && form.Scale() == 1 && Visible() &&
+         backStyle_ == 1 && form.TopChild() == this && !TopChild() &&
          area == PixelRect{0, 0, form.Picture().Width(), form.Picture().Height()};
 }
 
@@ -220,6 +220,12 @@ void PictureBox::PaintPicture(const Picture& picture, double x1, double y1,
 void PictureBox::Paint(Surface& target, int originX, int originY, const PixelRect& clip) {
   if (backStyle_ == 0) return;
   if (image_.SharesPixelsWith(target)) return;  // drawn there already
+  if (target.Scale() != 1) {
+    // Each pixel of the image grows by whole pixels.
+    StretchBlt(target, clip.x, clip.y, clip.width, clip.height, image_, clip.x - originX,
+               clip.y - originY, clip.width, clip.height, RasterOp::SrcCopy);
+    return;
+  }
   for (int y = clip.y; y < clip.y + clip.height; ++y) {
     const int sourceY = y - originY;
     if (sourceY < 0 || sourceY >= image_.Height()) continue;

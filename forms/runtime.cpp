@@ -75,10 +75,12 @@ platform::Pixel Runtime::ColourOf(std::int32_t colour) {
   throw basic::Failure("Invalid property value: no colour");
 }
 
-const platform::NativeFont* Runtime::FontFor(const platform::FontSpec& spec) {
-  const std::string key = FontKey(spec);
+const platform::NativeFont* Runtime::FontFor(const platform::FontSpec& spec, int scale) {
+  platform::FontSpec scaled = spec;
+  scaled.points *= std::max(scale, 1);
+  const std::string key = FontKey(scaled);
   auto found = fonts_.find(key);
-  if (found == fonts_.end()) found = fonts_.emplace(key, os_.OpenFont(spec)).first;
+  if (found == fonts_.end()) found = fonts_.emplace(key, os_.OpenFont(scaled)).first;
   return found->second.get();
 }
 
@@ -94,7 +96,7 @@ Control* Runtime::ControlAtScreenPoint(platform::PixelPoint screenPoint) {
   for (Form* form : everyForm_) {
     if (form != over) form->PointerLeft();
   }
-  return over ? over->ControlUnderPointer() : nullptr;
+  return over ? over->ControlAtWindowPoint(under.inWindow) : nullptr;
 }
 
 platform::NativeHandle Runtime::WindowFromPoint(platform::PixelPoint screenPoint) {

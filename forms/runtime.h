@@ -67,8 +67,9 @@ class Runtime : public platform::LoopClient {
   platform::Pixel ColourOf(std::int32_t colour);
   bool NamesAColour(std::int32_t colour);
 
-  // Fonts, opened once each; nullptr when the port has no such font.
-  const platform::NativeFont* FontFor(const platform::FontSpec& spec);
+  // Fonts, opened once each; nullptr when the port has no such font. `scale` opens the font
+  // that many times larger, for a form drawn on a dense screen.
+  const platform::NativeFont* FontFor(const platform::FontSpec& spec, int scale = 1);
 
   // The pointer: its screen position, and the handle of what lies under it as the classic
   // window functions see it: a windowed control of ours (its own handle), a form, another

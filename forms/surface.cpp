@@ -57,6 +57,7 @@ Surface::Surface(const Surface& other)
       width_(other.width_),
       height_(other.height_),
       stride_(other.stride_),
+      scale_(other.scale_),
       storage_(other.storage_),
       content_(other.content_),
       data_(other.data_),
@@ -79,6 +80,7 @@ Surface& Surface::operator=(Surface&& other) noexcept {
   width_ = std::exchange(other.width_, 0);
   height_ = std::exchange(other.height_, 0);
   stride_ = std::exchange(other.stride_, 0);
+  scale_ = std::exchange(other.scale_, 1);
   storage_ = std::move(other.storage_);
   content_ = std::move(other.content_);
   data_ = std::exchange(other.data_, nullptr);
@@ -124,6 +126,7 @@ void Surface::Resize(int width, int height, Pixel fill) {
 }
 
 void Surface::DrawInto(const Surface& other) {
+  scale_ = other.scale_;
   width_ = other.width_;
   height_ = other.height_;
   stride_ = other.stride_;
@@ -133,7 +136,7 @@ void Surface::DrawInto(const Surface& other) {
   pinned_ = true;
 }
 
-void Surface::Fill(const PixelRect& area, Pixel colour) {
+void Surface::FillDevice(const PixelRect& area, Pixel colour) {
   const PixelRect clipped = Intersect(area, {0, 0, width_, height_});
   if (clipped.Empty()) return;
   const bool whole = clipped == PixelRect{0, 0, width_, height_};
@@ -153,6 +156,7 @@ platform::SharedPixels Surface::Shared() {
 }
 
 void Surface::SetPixel(int x, int y, Pixel colour) {
+  if (scale_ != 1) return Fill({x, y, 1, 1}, colour);
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   Row(y)[x] = colour;
   Touch({x, y, 1, 1});
@@ -248,7 +252,7 @@ template <RasterOp op>
 void Blit(Surface& destination, const AxisMap& xs, const AxisMap& ys, const Surface& source) {
   if (xs.length == 0 || ys.length == 0 || xs.sourceLength == 0 || ys.sourceLength == 0) return;
   PixelRect area = Intersect({xs.destinationStart, ys.destinationStart, xs.length, ys.length},
-                             {0, 0, destination.Width(), destination.Height()});
+                             {0, 0, destination.DeviceWidth(), destination.DeviceHeight()});
   // Where the source is white (AND) or black (XOR) the destination stays as it is: leave those
   // parts out, which also keeps the damage to the skeleton's own extent.
   if (const auto changing = source.ChangingArea(op); changing && xs.OneToOne() && ys.OneToOne()) {
@@ -263,19 +267,19 @@ void Blit(Surface& destination, const AxisMap& xs, const AxisMap& ys, const Surf
   const int firstColumn = xs.SourceOf(area.x);
   const int lastColumn = xs.SourceOf(area.x + area.width - 1);
   const bool oneRun = xs.length == xs.sourceLength && firstColumn >= 0 && lastColumn >= 0 &&
-                      firstColumn < source.Width() && lastColumn < source.Width();
+                      firstColumn < source.DeviceWidth() && lastColumn < source.DeviceWidth();
   std::vector<int> columns;
   if (!oneRun) {
     columns.resize(area.width);
     for (int i = 0; i < area.width; ++i) {
       const int sx = xs.SourceOf(area.x + i);
-      columns[i] = (sx >= 0 && sx < source.Width()) ? sx : -1;
+      columns[i] = (sx >= 0 && sx < source.DeviceWidth()) ? sx : -1;
     }
   }
 
   for (int y = area.y; y < area.y + area.height; ++y) {
     const int sy = ys.SourceOf(y);
-    if (sy < 0 || sy >= source.Height()) continue;
+    if (sy < 0 || sy >= source.DeviceHeight()) continue;
     Pixel* out = destination.Row(y) + area.x;
     const Pixel* in = source.Row(sy);
     if (!oneRun) {
@@ -306,14 +310,15 @@ void Blit(Surface& destination, const AxisMap& xs, const AxisMap& ys, const Surf
 void BitBlt(Surface& destination, int x, int y, int width, int height, const Surface& source,
             int sourceX, int sourceY, RasterOp op) {
   if (width <= 0 || height <= 0) return;
-  Blit(destination, AxisMap(x, width, sourceX, width), AxisMap(y, height, sourceY, height), source,
-       op);
+  StretchBlt(destination, x, y, width, height, source, sourceX, sourceY, width, height, op);
 }
 
 void StretchBlt(Surface& destination, int x, int y, int width, int height, const Surface& source,
                 int sourceX, int sourceY, int sourceWidth, int sourceHeight, RasterOp op) {
-  Blit(destination, AxisMap(x, width, sourceX, sourceWidth),
-       AxisMap(y, height, sourceY, sourceHeight), source, op);
+  // On a scaled surface each pixel of the source grows by whole pixels.
+  const int scale = destination.Scale();
+  Blit(destination, AxisMap(x * scale, width * scale, sourceX, sourceWidth),
+       AxisMap(y * scale, height * scale, sourceY, sourceHeight), source, op);
 }
 
 std::optional<PixelRect> Surface::ChangingArea(RasterOp op) const {

@@ -38,15 +38,27 @@ class Surface {
   // Assignment takes the other's pixels; whoever listens to this surface keeps listening.
   Surface& operator=(Surface&& other) noexcept;
 
-  int Width() const { return width_; }
-  int Height() const { return height_; }
+  // A surface can stand for a larger picture: each of its pixels is Scale() x Scale() pixels of
+  // the memory (a form on a dense screen). Sizes, places, fills and blits are in its own pixels;
+  // rows, views and the memory are the device's.
+  int Scale() const { return scale_; }
+  void SetScale(int scale) { scale_ = scale > 0 ? scale : 1; }
+  int Width() const { return width_ / scale_; }
+  int Height() const { return height_ / scale_; }
+  int DeviceWidth() const { return width_; }
+  int DeviceHeight() const { return height_; }
+  // A rectangle of the surface's pixels in the memory's.
+  PixelRect ToDevice(const PixelRect& area) const {
+    return {area.x * scale_, area.y * scale_, area.width * scale_, area.height * scale_};
+  }
+  // Rows of the memory (device pixels).
   Pixel* Row(int y) {
     if (storage_.use_count() > 1 && !pinned_) OwnPixels();
     if (content_ && content_->uniform) content_->uniform.reset();  // the caller may write
     return data_ + static_cast<std::ptrdiff_t>(y) * stride_;
   }
   const Pixel* Row(int y) const { return data_ + static_cast<std::ptrdiff_t>(y) * stride_; }
-  Pixel At(int x, int y) const { return Row(y)[x]; }
+  Pixel At(int x, int y) const { return Row(y)[x * scale_]; }
   // A copy of the pixels, rows top to bottom.
   std::vector<Pixel> Pixels() const;
   platform::PixelView View() const { return {data_, width_, height_, stride_}; }
@@ -69,7 +81,9 @@ class Surface {
   void Pin() { pinned_ = true; }
   bool Pinned() const { return pinned_; }
 
-  void Fill(const PixelRect& area, Pixel colour);
+  void Fill(const PixelRect& area, Pixel colour) { FillDevice(ToDevice(area), colour); }
+  // A fill placed in the memory's pixels (a caret beside text drawn at the device's density).
+  void FillDevice(const PixelRect& area, Pixel colour);
   void SetPixel(int x, int y, Pixel colour);
 
   // Told about every rectangle an operation changed (already clipped).
@@ -103,6 +117,7 @@ class Surface {
   int width_ = 0;
   int height_ = 0;
   int stride_ = 0;
+  int scale_ = 1;
   // What every holder of the same pixels knows of them: the one colour they all have, if so,
   // which makes filling them with it again free (a fresh window buffer cleared to black).
   struct Content {

@@ -88,7 +88,7 @@ void DrawTextLine(Surface& target, const platform::NativeFont& font, std::string
   const int left = x + mask.originX;  // the mask starts this far right of the pen
   const int maskTop = top + font.Metrics().ascent - mask.baseline;
   const PixelRect area = Intersect(Intersect({left, maskTop, mask.width, mask.height}, clip),
-                                   {0, 0, target.Width(), target.Height()});
+                                   {0, 0, target.DeviceWidth(), target.DeviceHeight()});
   if (area.Empty()) return;
   for (int y = area.y; y < area.y + area.height; ++y) {
     const std::uint8_t* coverage =

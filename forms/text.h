@@ -21,7 +21,9 @@ std::size_t PreviousCharacter(std::string_view text, std::size_t at);
 std::vector<std::string> BreakLines(const platform::NativeFont& font, std::string_view text,
                                     int width);
 
-// One line with its top-left corner at (x, top); only pixels inside `clip` change.
+// One line with its top-left corner at (x, top); only pixels inside `clip` change. Places are in
+// the target's memory: on a scaled surface the font is one opened at the scaled size, so the
+// text is drawn at the screen's density rather than grown from small pixels.
 void DrawTextLine(Surface& target, const platform::NativeFont& font, std::string_view line, int x,
                   int top, Pixel ink, const PixelRect& clip);
 

@@ -111,6 +111,9 @@ class WindowEvents {
   virtual void CloseRequested() {}
   // The window is gone from under us (its host destroyed it, or the session asked us to quit).
   virtual void Destroyed() = 0;
+  // The window was moved onto a monitor of another density (Monitor::scale); its outer corner
+  // goes to `outerCorner`, and the window waits to be given its size there.
+  virtual void ScaleChanged(int /*scale*/, PixelPoint /*outerCorner*/) {}
 };
 
 enum class PointerShape { Arrow, Busy, Hand };
@@ -199,6 +202,17 @@ struct WindowAtPoint {
   enum class Kind { Nothing, Ours, Foreign };
   Kind kind = Kind::Nothing;
   NativeHandle window = 0;  // for Ours, the handle of our top-level NativeWindow
+  // For Ours, the point in that window's client-area pixels: outside the client area when the
+  // point lies on the window's frame or title bar.
+  PixelPoint inWindow;
+};
+
+// A monitor: its area on the screen, and how many device pixels stand there for one pixel of a
+// form's design (1 at 96 dots per inch, 2 at 192).
+struct Monitor {
+  PixelRect area;
+  int scale = 1;
+  friend bool operator==(const Monitor&, const Monitor&) = default;
 };
 
 // The choosers are modal over their owner and return nothing when cancelled or failed.
@@ -253,6 +267,8 @@ class Platform {
 
   // Screen.
   virtual PixelSize ScreenSize() = 0;  // the whole virtual screen, every monitor
+  // The monitor the system calls primary (the whole screen where it knows none).
+  virtual Monitor PrimaryMonitor() = 0;
   virtual int TwipsPerPixelX() = 0;
   virtual int TwipsPerPixelY() = 0;
   // `area` of the desktop as it is now, before any of our windows shows; what lies off the

@@ -14,6 +14,7 @@ struct Describer {
   std::ostringstream& out;
 
   void operator()(const call::ScreenSize&) { out << "ScreenSize"; }
+  void operator()(const call::PrimaryMonitor&) { out << "PrimaryMonitor"; }
   void operator()(const call::TwipsPerPixel&) { out << "TwipsPerPixel"; }
   void operator()(const call::CopyDesktop& c) { out << "CopyDesktop " << c.area; }
   void operator()(const call::CopyHostedDesktop& c) {

@@ -19,6 +19,9 @@ namespace call {
 struct ScreenSize {
   friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
 };
+struct PrimaryMonitor {
+  friend bool operator==(const PrimaryMonitor&, const PrimaryMonitor&) = default;
+};
 struct TwipsPerPixel {
   friend bool operator==(const TwipsPerPixel&, const TwipsPerPixel&) = default;
 };
@@ -180,13 +183,14 @@ struct WaveDeviceCount {
 }  // namespace call
 
 using Call = std::variant<
-    call::ScreenSize, call::TwipsPerPixel, call::CopyDesktop, call::CopyHostedDesktop, call::NowMs,
-    call::TimeOfDay, call::ProgramFolder, call::UserSettingsFolder, call::RunEventLoop,
-    call::CreateWindow, call::DestroyWindow, call::FindWindow, call::ClaimSettingsDialog,
-    call::WindowRect, call::Move, call::Show, call::Hide, call::MakeTopmost, call::BecomeChildOf,
-    call::Present, call::SetPointerShape, call::TakeKeyboard, call::PointerPosition, call::WindowAt,
-    call::ShowCursor, call::OpenFont, call::SystemColour, call::ChooseColour, call::ChooseOpenFile,
-    call::OpenAddress, call::AnimateZoom, call::ReArmScreenSaver, call::Mci, call::MciErrorText,
+    call::ScreenSize, call::PrimaryMonitor, call::TwipsPerPixel, call::CopyDesktop,
+    call::CopyHostedDesktop, call::NowMs, call::TimeOfDay, call::ProgramFolder,
+    call::UserSettingsFolder, call::RunEventLoop, call::CreateWindow, call::DestroyWindow,
+    call::FindWindow, call::ClaimSettingsDialog, call::WindowRect, call::Move, call::Show,
+    call::Hide, call::MakeTopmost, call::BecomeChildOf, call::Present, call::SetPointerShape,
+    call::TakeKeyboard, call::PointerPosition, call::WindowAt, call::ShowCursor, call::OpenFont,
+    call::SystemColour, call::ChooseColour, call::ChooseOpenFile, call::OpenAddress,
+    call::AnimateZoom, call::ReArmScreenSaver, call::Mci, call::MciErrorText,
     call::PlayLoopingSound, call::StopSound, call::WaveDeviceCount>;
 
 class CallLog {

@@ -199,6 +199,11 @@ PixelSize HeadlessPlatform::ScreenSize() {
   return screen_;
 }
 
+Monitor HeadlessPlatform::PrimaryMonitor() {
+  calls.Add(call::PrimaryMonitor{});
+  return primary_.value_or(Monitor{{0, 0, screen_.width, screen_.height}, 1});
+}
+
 int HeadlessPlatform::TwipsPerPixelX() {
   calls.Add(call::TwipsPerPixel{});
   return 15;
@@ -299,14 +304,18 @@ WindowAtPoint HeadlessPlatform::WindowAt(PixelPoint screenPoint) {
   calls.Add(call::WindowAt{screenPoint});
   for (NativeHandle handle : stacking_) {
     if (auto found = foreign_.find(handle); found != foreign_.end()) {
-      if (Contains(found->second.area, screenPoint)) return {WindowAtPoint::Kind::Foreign, handle};
+      if (Contains(found->second.area, screenPoint))
+        return {WindowAtPoint::Kind::Foreign, handle, {}};
       continue;
     }
     // Our windows inside a foreign one count as that window's part.
     const HeadlessWindow* ours = WindowOf(handle);
     if (ours && ours->Visible() && ours->ParentWindow() == 0 &&
-        Contains(ours->Placement(), screenPoint))
-      return {WindowAtPoint::Kind::Ours, handle};
+        Contains(ours->Placement(), screenPoint)) {
+      const PixelRect& client = ours->Placement();
+      return {
+          WindowAtPoint::Kind::Ours, handle, {screenPoint.x - client.x, screenPoint.y - client.y}};
+    }
   }
   return {};
 }

@@ -58,6 +58,8 @@ class HeadlessPlatform : public Platform {
 
   // Set-up.
   void SetScreenSize(PixelSize size) { screen_ = size; }
+  // The primary monitor; until set, the whole screen at scale 1.
+  void SetPrimaryMonitor(Monitor monitor) { primary_ = monitor; }
   // What the screen shows, before our windows: the desktop, or a host's window covering it.
   void SetDesktop(PixelBuffer desktop) { desktop_ = std::move(desktop); }
   // What a screen-saver host leaves on its window (0: the root), and the desktop's wallpaper.
@@ -106,6 +108,7 @@ class HeadlessPlatform : public Platform {
 
   // Platform
   PixelSize ScreenSize() override;
+  Monitor PrimaryMonitor() override;
   int TwipsPerPixelX() override;
   int TwipsPerPixelY() override;
   SharedPixels CopyDesktop(PixelRect area, const SharedPixels& into) override;
@@ -147,6 +150,7 @@ class HeadlessPlatform : public Platform {
   void ReadScreen(PixelRect area, PixelTarget into) const;
 
   PixelSize screen_;
+  std::optional<Monitor> primary_;
   PixelBuffer desktop_;
   std::map<NativeHandle, Published> screenshots_;
   Published wallpaper_;

@@ -139,6 +139,12 @@ void HeadlessWindow::Expose(const PixelRect& area) {
   if (events_) events_->Exposed(area);
 }
 
+void HeadlessWindow::MoveToDensity(int scale, PixelPoint outerCorner) {
+  spec_.placement.x = outerCorner.x;
+  spec_.placement.y = outerCorner.y;
+  if (events_) events_->ScaleChanged(scale, outerCorner);
+}
+
 void HeadlessWindow::RequestClose() {
   if (events_) events_->CloseRequested();
 }

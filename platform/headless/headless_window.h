@@ -59,6 +59,9 @@ class HeadlessWindow : public NativeWindow {
   void Resize(PixelSize size);
   void Focus(bool hasKeyboard);
   void Expose(const PixelRect& area);
+  // Dragged onto a monitor of another density (Monitor::scale), its corner where the system puts
+  // it there.
+  void MoveToDensity(int scale, PixelPoint outerCorner);
   void RequestClose();
   void Destroy();
 

@@ -65,6 +65,13 @@ PixelSize WaylandPlatform::ScreenSize() {
   return {screen.width, screen.height};
 }
 
+Monitor WaylandPlatform::PrimaryMonitor() {
+  // Wayland names no primary output, and only the full-screen run lives here (the dialog runs
+  // on the X side): the whole screen, as the design draws it.
+  const PixelSize screen = ScreenSize();
+  return {{0, 0, screen.width, screen.height}, 1};
+}
+
 SharedPixels WaylandPlatform::CopyDesktop(PixelRect area, const SharedPixels& into) {
   if (area.Empty()) return {};
   SharedPixels copy = PixelsOfSize(into, {area.width, area.height});

@@ -23,6 +23,7 @@ class WaylandPlatform final : public Platform, private OutputWatcher, private In
   ~WaylandPlatform() override;
 
   PixelSize ScreenSize() override;
+  Monitor PrimaryMonitor() override;
   int TwipsPerPixelX() override { return 15; }
   int TwipsPerPixelY() override { return 15; }
   SharedPixels CopyDesktop(PixelRect area, const SharedPixels& into) override;

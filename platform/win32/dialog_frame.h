@@ -13,7 +13,8 @@ inline constexpr DWORD kDialogStyle =
 
 // The outer rectangle, in the system's screen coordinates, of a dialog whose outer top-left
 // corner is at placement's corner and whose client area has placement's size. `origin` is the
-// virtual screen's corner, where the portable side starts counting.
-RECT DialogOuterRect(const PixelRect& placement, POINT origin, DWORD style);
+// virtual screen's corner, where the portable side starts counting. The frame is the one the
+// system draws at `dpi` (a monitor's density), where it can say.
+RECT DialogOuterRect(const PixelRect& placement, POINT origin, DWORD style, UINT dpi);
 
 }  // namespace kel::platform::win32

@@ -18,8 +18,13 @@ WindowAtPoint Win32Platform::WindowAt(PixelPoint screenPoint) {
   const HWND top = under != nullptr ? GetAncestor(under, GA_ROOT) : nullptr;
   // The desktop and the shell's window behind the icons are nobody's window.
   if (top == nullptr || top == GetDesktopWindow() || top == GetShellWindow()) return {};
-  if (IsOurFormWindow(top)) return {WindowAtPoint::Kind::Ours, ToHandle(top)};
-  return {WindowAtPoint::Kind::Foreign, 0};
+  if (IsOurFormWindow(top)) {
+    // Over the title bar or the frame the point lies outside the client area.
+    POINT inClient{screenPoint.x + origin.x, screenPoint.y + origin.y};
+    ScreenToClient(top, &inClient);
+    return {WindowAtPoint::Kind::Ours, ToHandle(top), {inClient.x, inClient.y}};
+  }
+  return {WindowAtPoint::Kind::Foreign, 0, {}};
 }
 
 }  // namespace kel::platform::win32

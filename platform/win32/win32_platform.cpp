@@ -15,6 +15,7 @@ namespace kel::platform::win32 {
 namespace {
 
 constexpr int kTwipsPerInch = 1440;
+constexpr int kDesignDpi = 96;
 
 // Releases the screen's device context as soon as the copy is done.
 class ScreenDc {
@@ -51,10 +52,10 @@ PixelSize Win32Platform::ScreenSize() {
   return {GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }
 
-int Win32Platform::TwipsPerPixel(int axis) {
-  ScreenDc screen;
-  const int dpi = screen.Get() != nullptr ? GetDeviceCaps(screen.Get(), axis) : 0;
-  return dpi > 0 ? kTwipsPerInch / dpi : 15;
+int Win32Platform::TwipsPerPixel(int /*axis*/) {
+  // A pixel of a form's design at 96 dots per inch. A denser screen does not shrink the twip:
+  // forms grow there by whole pixels (Monitor::scale), so the design's measures stay exact.
+  return kTwipsPerInch / kDesignDpi;
 }
 
 int Win32Platform::TwipsPerPixelX() {
@@ -174,8 +175,8 @@ void Win32Platform::RunEventLoop(LoopClient& client) {
 }
 
 std::unique_ptr<Platform> OpenWin32Platform(std::string& /*whyNot*/) {
-  // Real pixels, not the scaled ones: the desktop copy must match the screen one to one.
-  SetProcessDPIAware();
+  // The manifest makes the program aware of each monitor's density: it sees real pixels, so the
+  // desktop copy matches the screen one to one.
   return std::make_unique<Win32Platform>();
 }
 

@@ -15,6 +15,7 @@ class Win32Platform final : public Platform {
   Win32Platform();
 
   PixelSize ScreenSize() override;
+  Monitor PrimaryMonitor() override;  // monitors.cpp
   int TwipsPerPixelX() override;
   int TwipsPerPixelY() override;
   SharedPixels CopyDesktop(PixelRect area, const SharedPixels& into) override;

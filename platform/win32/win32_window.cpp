@@ -7,6 +7,7 @@
 #include "platform/win32/dialog_frame.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/keyboard_state.h"
+#include "platform/win32/monitors.h"
 #include "platform/win32/resources.h"
 #include "platform/win32/start_up_input.h"
 #include "platform/win32/wide_text.h"
@@ -93,7 +94,10 @@ void Win32Window::Create(const WindowSpec& spec) {
       break;
     case WindowRole::Dialog:
       style = kDialogStyle;
-      outer = DialogOuterRect(spec.placement, origin_, style);
+      outer = DialogOuterRect(
+          spec.placement, origin_, style,
+          MonitorDpi(MonitorFromPoint({outer.left + origin_.x, outer.top + origin_.y},
+                                      MONITOR_DEFAULTTOPRIMARY)));
       break;
     case WindowRole::Embedded:
       parent = ToHwnd(spec.parent);
@@ -125,8 +129,10 @@ void Win32Window::Move(PixelRect placement) {
   const bool child = (GetWindowLongPtrW(window_, GWL_STYLE) & WS_CHILD) != 0;
   if (!child) OffsetRect(&outer, origin_.x, origin_.y);
   if (role_ == WindowRole::Dialog) {
+    dialogPlacement_ = placement;
     outer = DialogOuterRect(placement, origin_,
-                            static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)));
+                            static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)),
+                            MonitorDpi(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY)));
   }
   SetWindowPos(window_, nullptr, outer.left, outer.top, outer.right - outer.left,
                outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -53,6 +53,8 @@ class Win32Window final : public NativeWindow {
   WindowRole role_;
   bool takesInput_;
   POINT origin_;
+  // A dialog's place and client size, kept when it moves onto a monitor of another density.
+  PixelRect dialogPlacement_;
   HWND window_ = nullptr;
   HWND host_ = nullptr;
   SIZE hostClient_{};

@@ -1,5 +1,6 @@
 // The messages a dialog window needs beyond those of the display: the close box, key up, typed
 // text, the keyboard coming and going, and the pointer shape over the window.
+#include "platform/display_scale.h"
 #include "platform/win32/keyboard_state.h"
 #include "platform/win32/win32_window.h"
 
@@ -60,6 +61,19 @@ std::optional<LRESULT> Win32Window::HandleDialogMessage(UINT message, WPARAM w, 
       if (!takesInput_) return std::nullopt;
       events_.FocusChanged(message == WM_SETFOCUS);
       return 0;
+    case WM_DPICHANGED: {
+      if (role_ != WindowRole::Dialog) return std::nullopt;
+      // Dragged onto a monitor of another density: the form grows or shrinks by whole pixels
+      // there, its corner where the system suggests.
+      const RECT& suggested = *reinterpret_cast<const RECT*>(l);
+      const PixelPoint corner{suggested.left - origin_.x, suggested.top - origin_.y};
+      events_.ScaleChanged(ScaleOfDpi(LOWORD(w)), corner);
+      if (!IsWindow(window)) return 0;
+      dialogPlacement_.x = corner.x;
+      dialogPlacement_.y = corner.y;
+      Move(dialogPlacement_);
+      return 0;
+    }
     case WM_SETCURSOR:
       // Over the frame the system's sizing and arrow pointers stay.
       if (reinterpret_cast<HWND>(w) != window || LOWORD(l) != HTCLIENT) return std::nullopt;

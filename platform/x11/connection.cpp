@@ -9,6 +9,7 @@
 #include "platform/x11/dialog_claim.h"
 #include "platform/x11/error_trap.h"
 #include "platform/x11/start_up_input.h"
+#include "platform/x11/window_titles.h"
 #include "platform/x11/x11_window.h"
 
 namespace kel::platform::x11 {
@@ -135,11 +136,7 @@ void Connection::Dispatch(const XEvent& event) {
     heldInput_.push_back(event);
     return;
   }
-  if (event.type == ReparentNotify || event.type == MapNotify || event.type == UnmapNotify) {
-    for (Registration& r : registrations_) {
-      if (r.window == event.xany.window) r.rootChild = None;
-    }
-  }
+  LearnFromEvent(event);
   // Copied first: a handler may close its window and so change the registrations.
   const std::vector<Registration> matching = [&] {
     std::vector<Registration> found;
@@ -173,6 +170,79 @@ Window Connection::OurWindowIn(Window rootChild) {
     if (r.window == rootChild || r.rootChild == rootChild) return r.window;
   }
   return None;
+}
+
+namespace {
+
+// Where the window of a pointer event starts on the root: the event tells the pointer in both.
+std::optional<PixelPoint> PointerOffset(const XEvent& event) {
+  switch (event.type) {
+    case MotionNotify:
+      if (!event.xmotion.same_screen) return std::nullopt;
+      return PixelPoint{event.xmotion.x_root - event.xmotion.x,
+                        event.xmotion.y_root - event.xmotion.y};
+    case ButtonPress:
+    case ButtonRelease:
+      if (!event.xbutton.same_screen) return std::nullopt;
+      return PixelPoint{event.xbutton.x_root - event.xbutton.x,
+                        event.xbutton.y_root - event.xbutton.y};
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void Connection::LearnFromEvent(const XEvent& event) {
+  const bool moved = event.type == ReparentNotify || event.type == MapNotify ||
+                     event.type == UnmapNotify || event.type == ConfigureNotify;
+  for (Registration& r : registrations_) {
+    if (r.window != event.xany.window) continue;
+    if (event.type != ConfigureNotify && moved) r.rootChild = None;
+    // A window manager moving the frame tells the client with a configure event of its own.
+    if (moved) r.clientOrigin.reset();
+    if (const auto offset = PointerOffset(event)) r.clientOrigin = offset;
+  }
+  // Events of the foreign root child we watch: whatever changed, it is learnt again.
+  if (foreignFrame_ && event.xany.window == foreignFrame_->frame) foreignFrame_.reset();
+}
+
+PixelPoint Connection::ClientOrigin(Window ours) {
+  for (Registration& r : registrations_) {
+    if (r.window != ours || r.host) continue;
+    if (!r.clientOrigin) {
+      int x = 0;
+      int y = 0;
+      Window child = None;
+      if (!XTranslateCoordinates(display_, ours, root_, 0, 0, &x, &y, &child)) return {};
+      r.clientOrigin = PixelPoint{x, y};
+    }
+    return *r.clientOrigin;
+  }
+  return {};
+}
+
+Window Connection::ForeignClientIn(Window rootChild) {
+  if (foreignFrame_ && foreignFrame_->frame == rootChild) return foreignFrame_->client;
+  ForgetForeignFrame();
+  Window client = rootChild;
+  {
+    // Windows may vanish while we look; an error then only means "nothing marked".
+    ErrorTrap trap(display_);
+    const std::optional<Window> below = ClientBelow(*this, rootChild);
+    if (!trap.Failed() && below) client = *below;
+  }
+  // Told of any change to the child and of the windows inside it, so the answer is kept only
+  // while it holds.
+  XSelectInput(display_, rootChild, StructureNotifyMask | SubstructureNotifyMask);
+  foreignFrame_ = ForeignFrame{rootChild, client};
+  return client;
+}
+
+void Connection::ForgetForeignFrame() {
+  if (!foreignFrame_) return;
+  XSelectInput(display_, foreignFrame_->frame, NoEventMask);
+  foreignFrame_.reset();
 }
 
 Window Connection::RootChildOf(Window window) {

@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/platform.h"
@@ -65,6 +66,12 @@ class Connection {
   // Our own top-level window that is this child of the root or stands in it (inside a window
   // manager's frame); 0 when none does.
   Window OurWindowIn(Window rootChild);
+  // Where the client area of our window starts on the root, learnt from the pointer's events
+  // or asked once, and forgotten when the window or its frame moves.
+  PixelPoint ClientOrigin(Window ours);
+  // The application's window in a root child of another program (the child itself when it
+  // marks none). Learnt once per root child: the server tells us when that child changes.
+  Window ForeignClientIn(Window rootChild);
 
   // A window whose host was gone before it could live there hears so from the event loop,
   // not from inside its own constructor.
@@ -96,7 +103,17 @@ class Connection {
     // The root's child the window stands in, learnt when first asked and forgotten when the
     // window is mapped, unmapped or moved into another parent.
     Window rootChild = None;
+    // Where its client area starts on the root, while it holds.
+    std::optional<PixelPoint> clientOrigin;
   };
+  // The last foreign root child asked about and the application's window in it.
+  struct ForeignFrame {
+    Window frame;
+    Window client;
+  };
+
+  void LearnFromEvent(const XEvent& event);
+  void ForgetForeignFrame();
 
   Window RootChildOf(Window window);
 
@@ -109,6 +126,7 @@ class Connection {
   Display* presenting_ = nullptr;
   int presentedEvent_ = -1;
   std::vector<Registration> registrations_;
+  std::optional<ForeignFrame> foreignFrame_;
   std::vector<X11Window*> goneReports_;
   bool holdingInput_ = false;
   std::vector<XEvent> heldInput_;

@@ -1,8 +1,5 @@
 #include "platform/x11/window_at_point.h"
 
-#include "platform/x11/error_trap.h"
-#include "platform/x11/window_titles.h"
-
 namespace kel::platform::x11 {
 
 Window FrameAt(const Connection& connection, PixelPoint screenPoint) {
@@ -17,14 +14,6 @@ Window FrameAt(const Connection& connection, PixelPoint screenPoint) {
     return None;
   }
   return frame;
-}
-
-TopLevelHit ClientIn(const Connection& connection, Window frame) {
-  // Windows may vanish while we look; an error then only means "nothing there".
-  ErrorTrap trap(connection.display());
-  const std::optional<Window> client = ClientBelow(connection, frame);
-  if (trap.Failed()) return {};
-  return {frame, client.value_or(frame)};
 }
 
 }  // namespace kel::platform::x11

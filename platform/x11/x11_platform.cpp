@@ -22,6 +22,7 @@
 #include "platform/x11/dialog_claim.h"
 #include "platform/x11/error_trap.h"
 #include "platform/x11/frame_extents.h"
+#include "platform/x11/monitors.h"
 #include "platform/x11/screen_image.h"
 #include "platform/x11/text/freetype_font.h"
 #include "platform/x11/window_at_point.h"
@@ -63,6 +64,10 @@ PixelSize X11Platform::ScreenSize() {
     return {DisplayWidth(display_, screen), DisplayHeight(display_, screen)};
   }
   return {attributes.width, attributes.height};
+}
+
+Monitor X11Platform::PrimaryMonitor() {
+  return {PrimaryMonitorArea(display_, connection_->root(), ScreenSize()), DesktopScale(display_)};
 }
 
 SharedPixels X11Platform::CopyDesktop(PixelRect area, const SharedPixels& into) {
@@ -209,13 +214,12 @@ WindowAtPoint X11Platform::FindWindowAt(PixelPoint screenPoint) {
                                ? pointer_->rootChild
                                : FrameAt(*connection_, screenPoint);
   if (rootChild == None) return {};
+  // Each is known without asking the server again, as long as nothing has changed.
   if (const Window ours = connection_->OurWindowIn(rootChild)) {
-    return {WindowAtPoint::Kind::Ours, ours};
+    const PixelPoint origin = connection_->ClientOrigin(ours);
+    return {WindowAtPoint::Kind::Ours, ours, {screenPoint.x - origin.x, screenPoint.y - origin.y}};
   }
-  const TopLevelHit hit = ClientIn(*connection_, rootChild);
-  if (hit.frame == 0) return {};
-  if (connection_->IsOurs(hit.client)) return {WindowAtPoint::Kind::Ours, hit.client};
-  return {WindowAtPoint::Kind::Foreign, hit.client};
+  return {WindowAtPoint::Kind::Foreign, connection_->ForeignClientIn(rootChild), {}};
 }
 
 std::unique_ptr<NativeFont> X11Platform::OpenFont(const FontSpec& spec) {

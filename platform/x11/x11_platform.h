@@ -19,6 +19,7 @@ class X11Platform final : public Platform {
   ~X11Platform() override;
 
   PixelSize ScreenSize() override;
+  Monitor PrimaryMonitor() override;
   int TwipsPerPixelX() override { return 15; }
   int TwipsPerPixelY() override { return 15; }
   SharedPixels CopyDesktop(PixelRect area, const SharedPixels& into) override;

@@ -42,6 +42,18 @@ TEST_F(CommandTrackingTest, MovingFromTheFaceOntoTheCaptionNeitherLeavesNorEnter
   EXPECT_EQ(Shows(), Skin::Normal);
 }
 
+TEST_F(CommandTrackingTest, ThePollGoesByWhereThePointerIsNotWhereTheLastEventSawIt) {
+  Open();
+  Ready();
+  PointAt(30, 2);
+  ASSERT_EQ(button.State(), S::HighLight);
+  // Left with no event for the form, as over the window's frame: only the pointer's place tells.
+  os.SetPointer(OnScreen(150, 20));
+  Ticks(1);
+  EXPECT_EQ(button.State(), S::Normal);
+  EXPECT_EQ(Shows(), Skin::Normal);
+}
+
 TEST_F(CommandTrackingTest, AnotherProgramsWindowOverTheButtonCountsAsOffIt) {
   Open();
   Ready();

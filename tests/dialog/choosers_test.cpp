@@ -1,6 +1,7 @@
 // The colour chooser fills the swatch; the file chooser sets the music file at once.
 #include "dialog/settings_dialog_choosers.h"
 #include "dialog_fixture.h"
+#include "platform/codepage.h"
 
 namespace kel::dialog {
 namespace {
@@ -40,10 +41,12 @@ TEST_F(DialogTest, TheFileChooserAsksForMusicFiles) {
                 {dialog.hWnd(), "ﾌｧｲﾙを開く", "BGMﾌｧｲﾙ (MP3 WAV)", "*.MP3;*.WAV"}}));
 }
 
+enum class Outcome { Taken, Unchanged, Notice };
+
 struct FileAnswer {
   const char* name;
   std::optional<std::string> chosen;
-  bool taken;
+  Outcome outcome;
 };
 
 void PrintTo(const FileAnswer& each, std::ostream* out) {
@@ -56,34 +59,54 @@ std::string Repeated(const std::string& text, int times) {
   return all;
 }
 
-// The chooser's buffer holds 254 bytes of code page 932 and the terminating zero.
+// The chooser's buffer holds 254 bytes of code page 932 and the terminating zero; a path that
+// does not fit, or that code page 932 cannot write, is refused with a notice.
 const FileAnswer kFileAnswers[] = {
-    {"Chosen", "/music/march.mp3", true},
-    {"JapaneseName", "/音楽/行進.WAV", true},
-    {"Cancelled", std::nullopt, false},
-    {"EmptyAnswer", "", false},
-    {"Fills254Bytes", "/" + Repeated("a", 253), true},
-    {"Needs255Bytes", "/" + Repeated("a", 254), false},
-    {"DoubleByteFills254", "/a" + Repeated("曲", 126), true},
-    {"DoubleBytePast254", "/" + Repeated("曲", 127), false},
-    {"NoCodePage932Form", "/music/☃.mp3", false},
+    {"Chosen", "/music/march.mp3", Outcome::Taken},
+    {"JapaneseName", "/音楽/行進.WAV", Outcome::Taken},
+    {"Cancelled", std::nullopt, Outcome::Unchanged},
+    {"EmptyAnswer", "", Outcome::Unchanged},
+    {"Fills254Bytes", "/" + Repeated("a", 253), Outcome::Taken},
+    {"Needs255Bytes", "/" + Repeated("a", 254), Outcome::Notice},
+    {"DoubleByteFills254", "/a" + Repeated("曲", 126), Outcome::Taken},
+    {"DoubleBytePast254", "/" + Repeated("曲", 127), Outcome::Notice},
+    {"LatinLetters", "/music/Björk Ørsted.mp3", Outcome::Notice},
+    {"Hangul", "/음악/행진.mp3", Outcome::Notice},
+    {"Emoji", "/music/\U0001F3B5.mp3", Outcome::Notice},
+    {"NoCodePage932Form", "/music/☃.mp3", Outcome::Notice},
 };
 
 class FileAnswers : public DialogTest, public ::testing::WithParamInterface<FileAnswer> {};
 
-TEST_P(FileAnswers, AFittingPathIsTakenAtOnceAndShown) {
+TEST_P(FileAnswers, AFittingPathIsTakenAtOnceAndShownAndAnotherExplained) {
   const std::string loaded = (folder / "loaded.mp3").string();
   WriteBytes(settings::PathFromUtf8(loaded), "ID3");
   WriteSettings(SettingsBytes("0", "0", "75", "0", "0", loaded));
   os.fileAnswers.push_back(GetParam().chosen);
   SettingsDialog& dialog = Open();
   Click(*dialog.MusicFileButton);
-  const std::string expected = GetParam().taken ? *GetParam().chosen : loaded;
-  EXPECT_EQ(dialog.Settings().BgmFile, expected);
-  EXPECT_EQ(dialog.MusicFileName.Caption(), expected);
+  const Outcome outcome = GetParam().outcome;
+  const std::string stored = outcome == Outcome::Taken ? *GetParam().chosen : loaded;
+  EXPECT_EQ(dialog.Settings().BgmFile, stored);
+  EXPECT_EQ(dialog.MusicFileName.Caption(),
+            outcome == Outcome::Notice ? std::string(kNameNotKeptNotice) : stored);
   // The music option stays at 無し.
   EXPECT_EQ(dialog.Settings().BgmKind, 0);
   EXPECT_EQ(dialog.MusicOptionMarks(0).GetPicture(), dialog.OptionMarks[1]);
+  // What is saved is the file the dialog keeps.
+  Click(*dialog.SaveButton);
+  EXPECT_EQ(SavedBytes(), SettingsBytes(" 0", " 0", " 75", " 0", " 0",
+                                        platform::Utf8ToCp932(stored).value_or("?")));
+}
+
+TEST_F(DialogTest, TheNoticeStaysUntilTheNextChoice) {
+  os.fileAnswers = {"/music/Björk.mp3", std::nullopt, "/music/march.mp3"};
+  SettingsDialog& dialog = Open();
+  Click(*dialog.MusicFileButton);
+  Click(*dialog.MusicFileButton);  // cancelled
+  EXPECT_EQ(dialog.MusicFileName.Caption(), kNameNotKeptNotice);
+  Click(*dialog.MusicFileButton);
+  EXPECT_EQ(dialog.MusicFileName.Caption(), "/music/march.mp3");
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, FileAnswers, ::testing::ValuesIn(kFileAnswers),

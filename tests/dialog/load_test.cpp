@@ -5,6 +5,7 @@
 #include "dialog_fixture.h"
 #include "forms/system_colours.h"
 #include "platform/codepage.h"
+#include "platform/damage.h"
 
 namespace kel::dialog {
 namespace {
@@ -98,27 +99,66 @@ TEST_F(DialogTest, TheMusicFileIsShownAsStored) {
 
 struct Placement {
   platform::PixelSize screen;
+  std::optional<PixelRect> primary;  // the whole screen when none
   PixelPoint corner;
 };
 
 class DialogPlacement : public DialogTest, public ::testing::WithParamInterface<Placement> {};
 
-// The outer size is 459 x 310: ClientPanel and the frame around it.
-TEST_P(DialogPlacement, CentredAcrossAThirdDown) {
-  os.SetScreenSize(GetParam().screen);
+// The outer size is 459 x 310: ClientPanel and the frame around it, placed on the primary
+// monitor whatever else the screen holds.
+TEST_P(DialogPlacement, CentredOnThePrimaryMonitorAThirdDown) {
+  const Placement& p = GetParam();
+  os.SetScreenSize(p.screen);
+  if (p.primary) os.SetPrimaryMonitor({*p.primary, 1});
   SettingsDialog& dialog = Open();
   EXPECT_EQ(dialog.WidthTwips(), 459 * 15);
   EXPECT_EQ(dialog.HeightTwips(), 310 * 15);
-  const PixelPoint corner = GetParam().corner;
-  EXPECT_EQ(Window().Placement(), (PixelRect{corner.x, corner.y, 453, 285}));
-  EXPECT_EQ(DialogCorner(GetParam().screen, {459, 310}), corner);
+  EXPECT_EQ(Window().Placement(), (PixelRect{p.corner.x, p.corner.y, 453, 285}));
+  const PixelRect monitor = p.primary.value_or(PixelRect{0, 0, p.screen.width, p.screen.height});
+  EXPECT_EQ(DialogCorner(monitor, {459, 310}), p.corner);
+  if (monitor.width >= 459 && monitor.height >= 310) {
+    EXPECT_EQ(platform::Intersect(PixelRect{p.corner.x, p.corner.y, 459, 310}, monitor),
+              (PixelRect{p.corner.x, p.corner.y, 459, 310}))
+        << "the dialog crosses the primary monitor's edge";
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, DialogPlacement,
-                         ::testing::Values(Placement{{1280, 1024}, {410, 238}},
-                                           Placement{{800, 600}, {170, 96}},
-                                           // Smaller than the dialog: toward zero.
-                                           Placement{{400, 300}, {-29, -3}}));
+INSTANTIATE_TEST_SUITE_P(
+    Screens, DialogPlacement,
+    ::testing::Values(Placement{{1280, 1024}, std::nullopt, {410, 238}},
+                      Placement{{800, 600}, std::nullopt, {170, 96}},
+                      // Smaller than the dialog: toward zero.
+                      Placement{{400, 300}, std::nullopt, {-29, -3}},
+                      // Two monitors side by side, the primary on the left or on the right.
+                      Placement{{3200, 1200}, PixelRect{0, 0, 1920, 1200}, {730, 296}},
+                      Placement{{3200, 1200}, PixelRect{1920, 176, 1280, 1024}, {2330, 414}},
+                      // The other monitor above the primary.
+                      Placement{{1920, 2104}, PixelRect{320, 1080, 1280, 1024}, {730, 1318}}));
+
+TEST_F(DialogTest, OnADenseMonitorEverythingGrowsAndClicksLandWhereItIsDrawn) {
+  os.SetPrimaryMonitor({{1920, 0, 2560, 1440}, 2});
+  os.SetScreenSize({4480, 1440});
+  SettingsDialog& dialog = Open();
+  // The outer size doubled, 918 x 620, centred on the monitor a third down.
+  EXPECT_EQ(Window().Placement(), (PixelRect{1920 + 821, 273, 906, 570}));
+  EXPECT_EQ(dialog.Scale(), 2);
+  // The controls keep the design's places; the window's pixels are twice as many.
+  const auto clickAt = [&](const forms::Control& control) {
+    const PixelPoint middle = MiddleInWindow(control);
+    const PixelPoint at{middle.x * 2 + 1, middle.y * 2 + 1};
+    os.MovePointer(OnScreen(at));
+    Window().MouseDown(MouseButton::Left, 0, at.x, at.y);
+    Window().MouseUp(MouseButton::Left, 0, at.x, at.y);
+  };
+  clickAt(dialog.BackgroundOptionLabels(1));
+  EXPECT_EQ(dialog.Settings().BackKind, 1);
+  clickAt(dialog.MusicOptionMarks(2));
+  EXPECT_EQ(dialog.Settings().BgmKind, 2);
+  clickAt(*dialog.SaveButton);
+  EXPECT_FALSE(dialog.Loaded());
+  EXPECT_EQ(SavedBytes(), SettingsBytes(" 1", " 0", " 75", " 2", " 0", ""));
+}
 
 TEST_F(DialogTest, OpensTitledWithItsClientAreaFilledByPicC) {
   SettingsDialog& dialog = Open();

@@ -107,15 +107,30 @@ TEST_F(PaintingTest, CoveringAndUncoveringShowsTheSamePicture) {
   EXPECT_EQ(Window().Shown().pixels, before);
 }
 
-// The client area with the deterministic headless font, against a committed picture. To write
-// it again (only when the dialog is meant to look different), run with
+struct Golden {
+  int scale;
+  const char* file;
+};
+
+void PrintTo(const Golden& golden, std::ostream* out) {
+  *out << "scale " << golden.scale;
+}
+
+class GoldenPictures : public DialogTest, public ::testing::WithParamInterface<Golden> {};
+
+// The client area with the deterministic headless font, against a committed picture: as
+// designed, and twice as dense (pictures grown by whole pixels, text set at twice the size). To
+// write one again (only when the dialog is meant to look different), run that case with
 // KELVADRIN_WRITE_GOLDEN_FRAMES=1, and look at the picture before committing it.
-TEST_F(PaintingTest, TheClientAreaMatchesTheCommittedPicture) {
+TEST_P(GoldenPictures, TheClientAreaMatchesTheCommittedPicture) {
   WriteSettings(SettingsBytes("1", "12632064", "120", "1", "7", ""));
+  os.SetPrimaryMonitor({{0, 0, 1280, 1024}, GetParam().scale});
   Open();
   const std::filesystem::path golden =
-      std::filesystem::path(KELVADRIN_DIALOG_GOLDEN) / "client-area.png";
+      std::filesystem::path(KELVADRIN_DIALOG_GOLDEN) / GetParam().file;
   const platform::PixelBuffer& shown = Window().Shown();
+  ASSERT_EQ(shown.width, 453 * GetParam().scale);
+  ASSERT_EQ(shown.height, 285 * GetParam().scale);
   if (std::getenv("KELVADRIN_WRITE_GOLDEN_FRAMES") != nullptr) {
     ASSERT_TRUE(forms::WritePng(golden, shown));
   }
@@ -131,6 +146,13 @@ TEST_F(PaintingTest, TheClientAreaMatchesTheCommittedPicture) {
   }
   EXPECT_EQ(different, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Densities, GoldenPictures,
+                         ::testing::Values(Golden{1, "client-area.png"},
+                                           Golden{2, "client-area-scale-2.png"}),
+                         [](const auto& each) {
+                           return "Scale" + std::to_string(each.param.scale);
+                         });
 
 }  // namespace
 }  // namespace kel::dialog

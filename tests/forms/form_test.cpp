@@ -115,5 +115,32 @@ TEST_F(FormsTest, AFramedFormsClientAreaIsItsOuterSizeLessTheFrame) {
   EXPECT_EQ(form.HeightTwips(), 15 * 225);
 }
 
+TEST_F(FormsTest, OnADenserMonitorTheFormGrowsByWholePixelsAndInputKeepsItsControlsPlaces) {
+  PictureBox marker(&form.ClientPanel, "marker");
+  marker.Move(10, 20, 30, 15);
+  marker.SetBackColor(0x0000FF);
+  Watch(marker);
+  HeadlessWindow& window = Open();
+  window.MoveToDensity(2, {300, 200});
+  EXPECT_EQ(form.Scale(), 2);
+  EXPECT_EQ(window.Placement(), (PixelRect{300, 200, 400, 240}));
+  ASSERT_EQ(window.Shown().width, 400);
+  // The box covers twice its place, pixel for pixel; the panel's silver lies around it.
+  EXPECT_EQ(At(20, 40), 0xFF0000u);
+  EXPECT_EQ(At(79, 69), 0xFF0000u);
+  EXPECT_EQ(At(80, 70), 0xC0C0C0u);
+  EXPECT_EQ(At(19, 39), 0xC0C0C0u);
+  // A click in the window's pixels reaches the box at its own.
+  window.Click(2 * 15 + 1, 2 * 25 + 1);
+  EXPECT_EQ(events.front(), "marker:MouseDown 1 0 5,5");
+  // An exposed part is drawn again from the form's pixels that cover it.
+  window.Expose({19, 39, 3, 3});
+  EXPECT_EQ(window.LastDamage(), (std::vector<PixelRect>{{18, 38, 4, 4}}));
+  // Back on a monitor of the design's density.
+  window.MoveToDensity(1, {100, 100});
+  EXPECT_EQ(window.Placement(), (PixelRect{100, 100, 200, 120}));
+  EXPECT_EQ(At(10, 20), 0xFF0000u);
+}
+
 }  // namespace
 }  // namespace kel::forms

@@ -75,6 +75,15 @@ TEST_F(PointerTest, MovingOntoTheCaptionIsNoLeaveButMovingOffTheButtonIs) {
   EXPECT_EQ(events, (std::vector<std::string>{"Cmd:MouseExit"}));
 }
 
+TEST_F(PointerTest, ThePointersPlaceCountsNotTheLastEventsPlace) {
+  Open();
+  os.MovePointer(Screen(30, 35));
+  events.clear();
+  os.SetPointer(Screen(110, 35));  // moved with no event for the form
+  EXPECT_EQ(Under(), "lbl");
+  EXPECT_EQ(events, (std::vector<std::string>{"Cmd:MouseExit"}));
+}
+
 TEST_F(PointerTest, WithoutAPointerPositionNothingIsUnderIt) {
   Open();
   os.SetPointer(std::nullopt);

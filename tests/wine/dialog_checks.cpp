@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "platform/win32/chooser_calls.h"
 #include "platform/win32/colour_ref.h"
 #include "platform/win32/gdi_font.h"
@@ -144,9 +145,23 @@ int CheckDialogFont() {
           outline.data() + reinterpret_cast<std::uintptr_t>(metrics->otmpFullName));
     }
   }
+  // Every kind of character the dialog shows has a glyph in the font selected: letters, digits,
+  // the dots of "...", kana, kanji and half-width katakana.
+  const std::wstring shown =
+      L"BGM CD MP3 WAV 0123456789 ... Kelvadrin 音楽無し背景色の指定ヘルプ、ｷｬﾝｾﾙ";
+  std::vector<WORD> glyphs(shown.size());
+  const DWORD mapped = GetGlyphIndicesW(dc, shown.c_str(), static_cast<int>(shown.size()),
+                                        glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+  std::wstring missing;
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    if (glyphs[i] == 0xFFFF) missing += shown[i];
+  }
   SelectObject(dc, previous);
   DeleteDC(dc);
   std::printf("face %s\nfont %s\n", Narrow(face).c_str(), Narrow(fullName).c_str());
+  checks.Expect(mapped == shown.size() && missing.empty(),
+                "every character of the dialog has a glyph in the font selected",
+                "missing \"" + Narrow(missing) + "\"");
   checks.Expect(charset == SHIFTJIS_CHARSET, "the font selected has the Shift_JIS character set",
                 "charset " + Text(charset));
 
@@ -601,6 +616,20 @@ int CheckChoosers(const char* folder) {
       WithHook({true, song}, [&] { return platform.ChooseOpenFile(fileRequest); });
   checks.Expect(chosenFile == Narrow(song), "a chosen file answers its full path in UTF-8",
                 chosenFile ? *chosenFile : "nothing");
+
+  // A name code page 932 cannot write is answered by its short form, which it can.
+  const std::wstring foreign = songFolder + L"\\Björk Ørsted.mp3";
+  const HANDLE made = CreateFileW(foreign.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (made != INVALID_HANDLE_VALUE) CloseHandle(made);
+  wchar_t shortForm[MAX_PATH] = {};
+  const DWORD shortLength = GetShortPathNameW(foreign.c_str(), shortForm, MAX_PATH);
+  const std::optional<std::string> chosenForeign =
+      WithHook({true, foreign}, [&] { return platform.ChooseOpenFile(fileRequest); });
+  checks.Expect(shortLength > 0 && chosenForeign == Narrow(shortForm) &&
+                    platform::Utf8ToCp932(*chosenForeign).has_value(),
+                "a name code page 932 cannot write is answered by its short path, which it can",
+                (chosenForeign ? *chosenForeign : "nothing") + " / " + Narrow(shortForm));
   return checks.Failures();
 }
 

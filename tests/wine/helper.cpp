@@ -6,7 +6,8 @@
 //   helper desktop TITLE      a known desktop picture that goes once a window TITLE shows
 //   helper wait TITLE MS      exits 0 as soon as a window TITLE shows, 1 after MS without
 //   helper gone TITLE MS      exits 0 as soon as no window TITLE exists, 1 after MS
-//   helper resources FILE     prints the name string 1, the icon sizes and the version of FILE
+//   helper resources FILE     prints the name string 1, the icon sizes, the version and what the
+//                             manifest declares of FILE
 //   helper where TITLE        prints where the window TITLE is on the screen: "outer X Y W H",
 //                             "client X Y W H" and "close X Y", a point of its close box
 //   helper presets TITLE      the colour chooser titled TITLE: the colour on the screen of each
@@ -164,6 +165,36 @@ int WaitFor(const wchar_t* title, bool present, int timeout) {
   return 1;
 }
 
+// What the program's manifest (RT_MANIFEST 1) declares, each as a word, in a fixed order.
+void PrintManifest(HMODULE module) {
+  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+  if (found == nullptr) {
+    std::printf("manifest: none\n");
+    return;
+  }
+  const auto* bytes = static_cast<const char*>(LockResource(LoadResource(module, found)));
+  const std::string text(bytes, SizeofResource(module, found));
+  const struct {
+    const char* word;
+    const char* text;
+  } declared[] = {
+      {"per-monitor-v2", "<dpiAwareness"},
+      {"PerMonitorV2", "PerMonitorV2"},
+      {"dpiAware", ">true/pm</dpiAware>"},
+      {"common-controls-6", "name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""},
+      {"windows-7", "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"},
+      {"windows-8", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"},
+      {"windows-8.1", "{1f676c76-80e1-4239-95bb-83d0f6d0da78}"},
+      {"windows-10-11", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"},
+      {"asInvoker", "level=\"asInvoker\""},
+  };
+  std::printf("manifest:");
+  for (const auto& each : declared) {
+    if (text.find(each.text) != std::string::npos) std::printf(" %s", each.word);
+  }
+  std::printf("\n");
+}
+
 int Resources(const wchar_t* file) {
   HMODULE module = LoadLibraryExW(file, nullptr, LOAD_LIBRARY_AS_DATAFILE);
   if (module == nullptr) return 1;
@@ -191,6 +222,7 @@ int Resources(const wchar_t* file) {
                   unsigned{HIWORD(fixed->dwFileVersionLS)});
     }
   }
+  PrintManifest(module);
   return 0;
 }
 

@@ -155,9 +155,10 @@ use_audio_driver ""
 echo "== the executable"
 resources=$(timeout 60 wine "$helper" resources "$(windows_path "$run/Kelvadrin.scr")" | tr -d '\r')
 version=$(sed -n 's/^#define KELVADRIN_VERSION_TEXT "\(.*\)"$/\1/p' "$build/generated/kelvadrin_version.h")
-expected_resources=$'name: Kelvadrin (Screen Saver)\nicon 16: 16x16\nicon 32: 32x32\nicon 48: 48x48\nicon 256: 256x256\nversion: '"$version"
+expected_manifest="manifest: per-monitor-v2 PerMonitorV2 dpiAware common-controls-6 windows-7 windows-8 windows-8.1 windows-10-11 asInvoker"
+expected_resources=$'name: Kelvadrin (Screen Saver)\nicon 16: 16x16\nicon 32: 32x32\nicon 48: 48x48\nicon 256: 256x256\nversion: '"$version"$'\n'"$expected_manifest"
 if [[ -n $version && $resources == "$expected_resources" ]]; then
-  pass "resources: name string 1, icons 16/32/48/256, version $version"
+  pass "resources: name string 1, icons 16/32/48/256, version $version, the manifest"
 else
   fail "resources" "$resources"
 fi
@@ -755,6 +756,84 @@ else
   fail "/C" "no window titled <Kelvadrin> appeared"
 fi
 settle_dialog
+
+echo "== the settings dialog on other desktops"
+# The density Wine tells its programs; the server starts again to take it.
+set_dpi() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  wineserver -k 2>/dev/null
+  wineserver -w
+}
+# At 192 dots per inch the dialog opens twice as large, and a click lands where it is drawn.
+set_dpi 192
+fresh_dialog_folder "$dialog_dir"
+if open_dialog "$work/dense.out" /c; then
+  sleep 1
+  screenshot -crop "${client_w}x${client_h}+${client_x}+${client_y}" "$work/dialog-192dpi.png"
+  [[ ${client_w}x${client_h} == 906x570 ]] &&
+    pass "at 192 dpi the dialog's client area is 906 x 570" ||
+    fail "192 dpi size" "client area ${client_w}x${client_h}"
+  IFS=, read -r x y <<<"$button_cancel"
+  click_dialog "$((x * 2)),$((y * 2))"
+  status=$(dialog_end_status "$work/dense.out")
+  [[ $status == 0 ]] && pass "at 192 dpi ｷｬﾝｾﾙ, clicked where it is drawn, closes the dialog" ||
+    fail "192 dpi click" "status $status"
+else
+  fail "192 dpi" "no window titled <Kelvadrin> appeared"
+fi
+settle_dialog
+set_dpi 96
+
+# Without a font standing in for "ＭＳ Ｐゴシック", as on a system without the dialog's face: the
+# dialog's letters, digits and dots draw as letters, from a face that holds them and the Japanese.
+# A dialog drawn with that face standing in for the missing one must look the same.
+dialog_text_shots() {
+  local name=$1 area
+  screenshot "$work/$name.png"
+  for area in "bgm 26 26 101 13" "interval 382 154 21 13" "dots 134 86 33 21"; do
+    read -r label x y width height <<<"$area"
+    convert "$work/$name.png" -crop "${width}x${height}+$((client_x + x))+$((client_y + y))" \
+      +repage "$work/$name-$label.png"
+  done
+}
+LC_ALL=C.UTF-8 wine reg delete 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /f \
+  >/dev/null 2>&1
+wineserver -k 2>/dev/null
+wineserver -w
+run_port_checks font-plain font
+plain_font=$(sed -n 's/^face //p' "$work/checks-font-plain.txt")
+fresh_dialog_folder "$dialog_dir"
+if [[ -n $plain_font ]] && open_dialog "$work/plain.out" /c; then
+  dialog_text_shots plain-font
+  click_dialog "$button_cancel"
+  dialog_end_status "$work/plain.out" >/dev/null
+  LC_ALL=C.UTF-8 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' \
+    /d "$plain_font" /f >/dev/null 2>&1
+  wineserver -k 2>/dev/null
+  wineserver -w
+  if open_dialog "$work/stand-in.out" /c; then
+    dialog_text_shots stand-in-font
+    click_dialog "$button_cancel"
+    dialog_end_status "$work/stand-in.out" >/dev/null
+    differing=""
+    for label in bgm interval dots; do
+      [[ $(pixels_differing "$work/plain-font-$label.png" "$work/stand-in-font-$label.png") == 0 ]] ||
+        differing+=" $label"
+    done
+    [[ -z $differing ]] &&
+      pass "without the dialog's face, \"BGM\", the interval and \"...\" draw in $plain_font as letters" ||
+      fail "text without the dialog's face" "differs from $plain_font in:$differing"
+  else
+    fail "text without the dialog's face" "the second dialog did not show"
+  fi
+else
+  fail "text without the dialog's face" "no face was chosen or the dialog did not show"
+fi
+settle_dialog
+LC_ALL=C.UTF-8 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' \
+  /d IPAPGothic /f >/dev/null 2>&1
+wineserver -k 2>/dev/null
+wineserver -w
 
 echo "== --record on the headless port"
 record=$work/record-windows

@@ -86,6 +86,19 @@ def asset(name):
     return read_image_file(os.path.join(ASSETS, name))
 
 
+def start_dialog(test, program, env):
+    """Starts `program /c` for a window-manager test case; its process and its window, framed."""
+    process = test.server.start(program, "/c", env=env)
+    test.programs.append(process)
+    found = []
+
+    def shown():
+        found[:] = test.server.visible_windows(TITLE)
+        return len(found) == 1 and test.frame_extents(found[0]) is not None
+    test.assertTrue(wait_until(shown, 10), "the dialog never showed")
+    return process, found[0]
+
+
 class Dialog:
     """One run of `kelvadrin /c` and its window."""
 
@@ -149,15 +162,8 @@ class DialogTestCase(WindowManagerTestCase):
             return file.read()
 
     def open_dialog(self, env=None):
-        process = self.server.start(self.program, "/c", env=env or self.env)
-        self.programs.append(process)
-        found = []
-
-        def shown():
-            found[:] = self.server.visible_windows(TITLE)
-            return len(found) == 1 and self.frame_extents(found[0]) is not None
-        self.assertTrue(wait_until(shown, 10), "the dialog never showed")
-        dialog = Dialog(self, process, found[0])
+        process, window = start_dialog(self, self.program, env or self.env)
+        dialog = Dialog(self, process, window)
         # Painted: the background's top row is dark blue.
         self.assertTrue(wait_until(lambda: dialog.picture((BORDER + 3, BORDER, 1, 1)).pixels
                                    == [gradient_row(0, CLIENT[1] - 2 * BORDER)], 5),

@@ -12,7 +12,8 @@ namespace kel::chooser {
 // The line the helper prints once its window is up, before any answer.
 inline constexpr std::string_view kShownLine = "shown\n";
 
-// Sixteen preset colours (0xRRGGBB), nothing preselected, no editor for colours of one's own.
+// The 48 basic colours and below them the presets (0xRRGGBB, sixteen from the dialog), nothing
+// preselected, no editor for colours of one's own.
 std::optional<unsigned> ChooseColour(unsigned long owner, const std::vector<unsigned>& presets);
 
 // One filter whose patterns ("*.MP3;*.WAV") match names whatever their case; a full path.
