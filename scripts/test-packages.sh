@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Tests what users install. Builds the Debian package as it ships (Debian's hardening flags,
-# prefix /usr), checks it with lintian, installs it on this machine, runs the installed program
-# and the screen-saver hosts' tests against it, removes it and checks that nothing is left.
-# Given the Windows build folder, it also checks the Windows download in it.
+# Tests what users install. Makes the Debian package from a native build configured as
+# scripts/test.sh configures it (Debian's hardening flags, prefix /usr), checks it with lintian,
+# installs it on this machine, runs the installed program and the screen-saver hosts' tests
+# against it, removes it and checks that nothing is left. Given the Windows build folder, it also
+# checks the Windows download in it.
 #
-#   scripts/test-packages.sh [WINDOWS_BUILD_DIR]
+#   scripts/test-packages.sh NATIVE_BUILD_DIR [WINDOWS_BUILD_DIR]
 #
 # Needs root or sudo (dpkg). XScreenSaver refuses to run its modules as root, so as root the
 # host tests run as the user kelvadrin-host, made here when missing. A kelvadrin package that
@@ -12,7 +13,12 @@
 set -uo pipefail
 source "$(dirname "$0")/common.sh"
 root=$(repo_root)
-build=$root/build-package
+if [ $# -lt 1 ] || [ ! -f "$1/CMakeCache.txt" ]; then
+  echo "usage: $0 NATIVE_BUILD_DIR [WINDOWS_BUILD_DIR] (a build made by scripts/test.sh native)" >&2
+  exit 2
+fi
+build=$(cd "$1" && pwd)
+shift
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 passed=0
@@ -37,16 +43,20 @@ finish() {
 }
 
 echo "== The Debian package"
-set -e
-hardening() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
-configure_and_build "$build" all -DCMAKE_INSTALL_PREFIX=/usr -DKELVADRIN_TESTS=OFF \
-  -DKELVADRIN_BENCH=OFF -DKELVADRIN_TOOLS=OFF \
-  -DCMAKE_C_FLAGS="$(hardening CFLAGS) $(hardening CPPFLAGS)" \
-  -DCMAKE_CXX_FLAGS="$(hardening CXXFLAGS) $(hardening CPPFLAGS)" \
-  -DCMAKE_EXE_LINKER_FLAGS="$(hardening LDFLAGS)" -DCMAKE_MODULE_LINKER_FLAGS="$(hardening LDFLAGS)"
+# Made from the build as it is, so that build must have the package's prefix and flags.
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+native_options
+for option in "${native_build_options[@]}"; do
+  case $option in -DCMAKE_INSTALL_PREFIX=* | -DCMAKE_*_FLAGS=*) ;; *) continue ;; esac
+  name=${option#-D}
+  value=${name#*=}
+  name=${name%%=*}
+  [ "$(cached "$name")" = "$value" ] ||
+    fail "$build is not configured as the package is built" "$name is '$(cached "$name")', not '$value'"
+done
+[ "$failed" -eq 0 ] || finish
 rm -f "$build"/kelvadrin_*.deb
-(cd "$build" && cpack -G DEB >/dev/null)
-set +e
+cpack_output=$(cd "$build" && cpack -G DEB 2>&1) || fail "cpack -G DEB in $build" "$(tail -n 20 <<<"$cpack_output")"
 version=$(sed -n 's/^#define KELVADRIN_VERSION_TEXT "\(.*\)"$/\1/p' "$build/generated/kelvadrin_version.h")
 deb=$build/kelvadrin_${version}_amd64.deb
 [ -n "$version" ] && [ -f "$deb" ] && pass "built $(basename "$deb")" || { fail "no $deb"; finish; }

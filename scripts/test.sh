@@ -1,48 +1,172 @@
 #!/usr/bin/env bash
-# Builds Kelvadrin and runs every test: the native build (unit tests, the X11 and audio tests
-# under Xvfb), the portable tests and the X11 and audio tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, each fuzzer for a short while from its corpus, the Windows build's
-# smoke tests under Wine, and the packages users install (see scripts/test-packages.sh).
-set -euo pipefail
-source "$(dirname "$0")/common.sh"
+# Builds Kelvadrin and runs every test, in stages:
+#   scripts     the test of these scripts
+#   native      the native build and its tests: unit tests, the X11 and audio tests under Xvfb
+#   sanitizers  the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer
+#   fuzzers     each fuzzer for a short while from its corpus
+#   windows     the Windows build and its smoke tests under Wine
+#   packages    the Debian package made from the native build, installed and run in the
+#               screen-saver hosts; the Windows download (scripts/test-packages.sh)
+# and ends with a summary: a line per stage with its tests, passed, failed, skipped, seconds and
+# processor seconds. "All tests passed." only when every stage ran and passed.
+#
+#   scripts/test.sh [--list] [STAGE...]
+#
+# Naming stages runs only those; the others show as skipped. --list configures the native and
+# sanitizer builds and lists their tests without building or running anything.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/common.sh"
+source "$here/stages.sh"
 root=$(repo_root)
-install_packages "$root/scripts/packages.txt" "$root/scripts/packages-test.txt"
+builds=$(build_root)
 jobs=$(nproc)
+all_stages=(scripts native sanitizers fuzzers windows packages)
 
-echo "== Native build and tests"
-configure_and_build "$root/build" all
-ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+listing=0
+wanted=()
+for argument in "$@"; do
+  case $argument in
+    --list) listing=1 ;;
+    -h | --help)
+      sed -n '2,/^set /p' "$0" | sed '$d; s/^# \{0,1\}//'
+      exit 0
+      ;;
+    *)
+      if [[ " ${all_stages[*]} " != *" $argument "* ]]; then
+        echo "test.sh: no stage '$argument'; the stages are: ${all_stages[*]}" >&2
+        exit 2
+      fi
+      wanted+=("$argument")
+      ;;
+  esac
+done
+[ ${#wanted[@]} -gt 0 ] || wanted=("${all_stages[@]}")
+is_wanted() { [[ " ${wanted[*]} " == *" $1 "* ]]; }
 
-echo "== Portable tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-configure_and_build "$root/build-sanitize" kelvadrin_tests -DKELVADRIN_NATIVE=OFF \
-  -DKELVADRIN_SANITIZE=ON -DKELVADRIN_BENCH=OFF -DKELVADRIN_TOOLS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs" -L portable
+install_packages "$root/scripts/packages.txt" "$root/scripts/packages-test.txt" || exit 1
 
-echo "== X11 and audio tests under AddressSanitizer"
-# Leak detection stays on; only two system libraries' lifelong memory is suppressed, by name.
-cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVADRIN_SANITIZE=ON \
-  -DKELVADRIN_BENCH=OFF -DKELVADRIN_TOOLS=OFF >/dev/null
-cmake --build "$root/build-asan" -j "$jobs" --target kelvadrin x11_test_helper x11_seam_probe \
-  kelvadrin_audio_check
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  LSAN_OPTIONS="suppressions=$root/tests/lsan-suppressions.txt" \
-  ctest --test-dir "$root/build-asan" --output-on-failure -L 'x11|audio'
+native=$builds/build
+sanitize=$builds/build-sanitize
+fuzz=$builds/build-fuzz
+windows=$builds/build-windows
 
-echo "== Fuzzers, about 20 s each from their corpora"
-configure_and_build "$root/build-fuzz" all -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DKELVADRIN_FUZZ=ON -DKELVADRIN_NATIVE=OFF -DKELVADRIN_TESTS=OFF -DKELVADRIN_BENCH=OFF \
-  -DKELVADRIN_TOOLS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
-"$root/tests/fuzz/run-fuzzers.sh" "$root/build-fuzz" 20
+# Runs a command whose last "N passed, M failed" line counts its checks. A command that ends
+# without that line counted nothing, which fails like a stage without tests.
+run_counted() {
+  local output status counts
+  output=$(mktemp)
+  "$@" 2>&1 | tee "$output"
+  status=$?
+  counts=$(grep -oE '[0-9]+ passed, [0-9]+ failed' "$output" | tail -n1)
+  rm -f "$output"
+  if [ -z "$counts" ]; then
+    echo "FAIL: $1 reported no count of its checks"
+    return 1
+  fi
+  read -r passed _ failed _ <<<"$counts"
+  count_tests $((passed + failed)) "$passed" "$failed" 0
+  return "$status"
+}
 
-windows=()
-if [ -x "$root/scripts/build-windows.sh" ] && [ -x "$root/tests/wine/run-wine-tests.sh" ]; then
-  echo "== Windows build and its smoke tests under Wine"
-  "$root/scripts/build-windows.sh" "$root/build-windows"
-  "$root/tests/wine/run-wine-tests.sh" "$root/build-windows" "$root/build"
-  windows=("$root/build-windows")
-fi
+# The native build's program and the given targets, for stages that use them; built by the
+# native stage when it ran before.
+native_targets() {
+  [ -f "$native/CMakeCache.txt" ] || configure_test_build "$native" || return 1
+  cmake --build "$native" -j "$jobs" --target "$@"
+}
 
-echo "== The Debian package installed and run in the screen-saver hosts; the Windows download"
-"$root/scripts/test-packages.sh" "${windows[@]}"
-echo "All tests passed."
+scripts_stage() {
+  step run run_counted "$root/tests/scripts/test_scripts.sh"
+}
+
+native_stage() {
+  step configure configure_test_build "$native" || return 1
+  if [ "$listing" = 1 ]; then
+    step list list_ctest "$native"
+    return
+  fi
+  step compile cmake --build "$native" -j "$jobs" || return 1
+  step run run_ctest "$native" -j "$jobs"
+}
+
+# One build under AddressSanitizer and UndefinedBehaviorSanitizer runs every test of the native
+# build but the committed pictures' check. Leak detection stays on; only system libraries'
+# lifelong memory is suppressed, by name.
+sanitizers_stage() {
+  step configure cmake -S "$root" -B "$sanitize" -U 'KELVADRIN_*' -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKELVADRIN_SANITIZE=ON -DKELVADRIN_BENCH=OFF -DKELVADRIN_TOOLS=OFF \
+    "${compiler_launcher[@]}" >/dev/null || return 1
+  if [ "$listing" = 1 ]; then
+    step list list_ctest "$sanitize"
+    return
+  fi
+  step compile cmake --build "$sanitize" -j "$jobs" || return 1
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS="suppressions=$root/tests/lsan-suppressions.txt" \
+    step run run_ctest "$sanitize" -j "$jobs"
+}
+
+fuzzers_stage() {
+  step configure cmake -S "$root" -B "$fuzz" -U 'KELVADRIN_*' -DCMAKE_C_COMPILER=clang \
+    -DCMAKE_CXX_COMPILER=clang++ -DKELVADRIN_FUZZ=ON -DKELVADRIN_NATIVE=OFF \
+    -DKELVADRIN_TESTS=OFF -DKELVADRIN_BENCH=OFF -DKELVADRIN_TOOLS=OFF \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo "${compiler_launcher[@]}" >/dev/null || return 1
+  step compile cmake --build "$fuzz" -j "$jobs" || return 1
+  step run run_fuzzers
+}
+
+# Each fuzzer about 20 s from its corpus; one that finds a fault fails, the others still run.
+run_fuzzers() {
+  local fuzzer name found=0 passed=0 failed=0
+  for fuzzer in "$fuzz"/tests/fuzz/*_fuzzer; do
+    [ -x "$fuzzer" ] || continue
+    name=$(basename "$fuzzer" _fuzzer)
+    found=$((found + 1))
+    if "$root/tests/fuzz/run-fuzzers.sh" "$fuzz" 20 "$name"; then
+      passed=$((passed + 1))
+    else
+      failed=$((failed + 1))
+    fi
+  done
+  count_tests "$found" "$passed" "$failed" 0
+  if [ "$found" -eq 0 ]; then
+    echo "FAIL: no fuzzer in $fuzz/tests/fuzz"
+    return 1
+  fi
+  [ "$failed" -eq 0 ]
+}
+
+windows_stage() {
+  step compile "$root/scripts/build-windows.sh" "$windows" || return 1
+  # The Linux build's probe and program, to compare the two builds' files with.
+  step native native_targets wine_probe kelvadrin || return 1
+  step run run_counted "$root/tests/wine/run-wine-tests.sh" "$windows" "$native"
+}
+
+packages_stage() {
+  step native native_targets all || return 1
+  local download=()
+  is_wanted windows && download=("$windows")
+  step run run_counted "$root/scripts/test-packages.sh" "$native" "${download[@]}"
+}
+
+list_ctest() {
+  local count
+  ctest --test-dir "$1" -N --no-tests=error | tee "$stage_logs/$current_stage.list" || return 1
+  count=$(sed -n 's/^Total Tests: //p' "$stage_logs/$current_stage.list")
+  count_tests "${count:-0}" 0 0 0
+}
+
+stages_begin "$builds/build-logs"
+stages_listing=$listing
+for stage in "${all_stages[@]}"; do
+  if ! is_wanted "$stage"; then
+    skip_stage "$stage" "not asked for (scripts/test.sh ${wanted[*]})"
+  elif [ "$listing" = 1 ] && [[ $stage != native && $stage != sanitizers ]]; then
+    skip_stage "$stage" "--list lists the CTest stages only"
+  else
+    run_stage "$stage" "${stage}_stage"
+  fi
+done
+stages_summary
