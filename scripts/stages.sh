@@ -7,8 +7,8 @@
 #   start_stage NAME FUNCTION [ARGUMENTS...]      runs it beside what follows, output in its log
 #   wait_stage NAME                               waits for it, then shows its log
 #   skip_stage NAME WHY                           prints "SKIPPED: WHY" and shows it in the summary
-#   stages_summary                                one line per stage and the total; fails unless
-#                                                 every stage ran and passed
+#   stages_summary [NAME...]                      a line per stage (in this order) and the total;
+#                                                 fails unless every stage ran and passed
 #
 # Inside a stage: `step LABEL COMMAND...` times a command (wall and processor time), `run_ctest`
 # runs CTest and counts its tests, `count_tests TESTS PASSED FAILED SKIPPED` adds counts of a
@@ -18,7 +18,7 @@
 stages_begin() {
   stage_logs=$1
   mkdir -p "$stage_logs"
-  rm -f "$stage_logs"/*.counts "$stage_logs"/*.result "$stage_logs"/*.xml
+  rm -f "$stage_logs"/*
   stage_names=()
   stages_started_at=$(now)
   declare -gA stage_pids=() stage_started=()
@@ -88,7 +88,7 @@ stage_body() {
   "$@"
   local status=$?
   own_cpu
-  echo "$status $own_cpu_ticks" >"$stage_logs/$name.result"
+  echo "$status $own_cpu_ticks $(now)" >"$stage_logs/$name.result"
   return "$status"
 }
 
@@ -121,9 +121,10 @@ wait_stage() {
 }
 
 stage_finished() {
-  local name=$1 status=1 cpu=0
-  [ -f "$stage_logs/$name.result" ] && read -r status cpu <"$stage_logs/$name.result"
-  echo "$status $(((($(now) - stage_started[$name]) + 500000) / 1000000)) $(((cpu + 50) / 100))" \
+  local name=$1 status=1 cpu=0 ended
+  ended=$(now)
+  [ -f "$stage_logs/$name.result" ] && read -r status cpu ended <"$stage_logs/$name.result"
+  echo "$status $(((ended - stage_started[$name] + 500000) / 1000000)) $(((cpu + 50) / 100))" \
     >"$stage_logs/$name.result"
 }
 
@@ -138,10 +139,11 @@ skip_stage() {
 stages_summary() {
   local name status seconds cpu why result tests passed failed skipped
   local total=(0 0 0 0 0) problems=() skips=()
+  [ $# -gt 0 ] || set -- "${stage_names[@]}"
   echo
   echo "== Summary"
-  printf '%-12s %-8s %6s %6s %6s %7s %7s %6s\n' stage result tests passed failed skipped seconds cpu_s
-  for name in "${stage_names[@]}"; do
+  printf '%-12s %-8s %6s %6s %6s %7s %7s %6s\n' stage result tests passed failed skipped seconds cpu
+  for name in "$@"; do
     tests=0 passed=0 failed=0 skipped=0
     [ -f "$stage_logs/$name.counts" ] && read -r tests passed failed skipped <"$stage_logs/$name.counts"
     read -r status seconds cpu why <"$stage_logs/$name.result"

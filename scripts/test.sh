@@ -4,9 +4,9 @@
 #   native      the native build and its tests: unit tests, the X11 and audio tests under Xvfb
 #   sanitizers  the same tests again under AddressSanitizer and UndefinedBehaviorSanitizer
 #   fuzzers     each fuzzer for a short while from its corpus
-#   windows     the Windows build and its smoke tests under Wine
+#   windows     the Windows build, its smoke tests under Wine and its download
 #   packages    the Debian package made from the native build, installed and run in the
-#               screen-saver hosts; the Windows download (scripts/test-packages.sh)
+#               screen-saver hosts (scripts/test-packages.sh)
 # and ends with a summary: a line per stage with its tests, passed, failed, skipped, seconds and
 # processor seconds. "All tests passed." only when every stage ran and passed.
 #
@@ -51,6 +51,11 @@ sanitize=$builds/build-sanitize
 fuzz=$builds/build-fuzz
 windows=$builds/build-windows
 
+# Compiles run at a lower priority than tests, so a test that waits on the clock is not starved
+# by a build beside it; the builds the next stage waits for come before the others.
+compile_now() { nice -n 10 "$@"; }
+compile_aside() { nice -n 19 "$@"; }
+
 # Runs a command whose last "N passed, M failed" line counts its checks. A command that ends
 # without that line counted nothing, which fails like a stage without tests.
 run_counted() {
@@ -69,11 +74,21 @@ run_counted() {
   return "$status"
 }
 
-# The native build's program and the given targets, for stages that use them; built by the
-# native stage when it ran before.
-native_targets() {
+# The native build's targets, for a stage that uses them: when the native stage runs, once it
+# has built them, else built here.
+native_built() {
+  if is_wanted native; then
+    until [ -f "$stage_logs/native.built" ]; do
+      if [ -f "$stage_logs/native.result" ]; then
+        echo "FAIL: the native build failed, so $current_stage cannot use it"
+        return 1
+      fi
+      sleep 1
+    done
+    return 0
+  fi
   [ -f "$native/CMakeCache.txt" ] || configure_test_build "$native" || return 1
-  cmake --build "$native" -j "$jobs" --target "$@"
+  compile_now cmake --build "$native" -j "$jobs" --target "$@"
 }
 
 scripts_stage() {
@@ -86,7 +101,8 @@ native_stage() {
     step list list_ctest "$native"
     return
   fi
-  step compile cmake --build "$native" -j "$jobs" || return 1
+  step compile compile_now cmake --build "$native" -j "$jobs" || return 1
+  touch "$stage_logs/native.built"
   step run run_ctest "$native" -j "$jobs"
 }
 
@@ -101,7 +117,7 @@ sanitizers_stage() {
     step list list_ctest "$sanitize"
     return
   fi
-  step compile cmake --build "$sanitize" -j "$jobs" || return 1
+  step compile compile_now cmake --build "$sanitize" -j "$jobs" || return 1
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS="suppressions=$root/tests/lsan-suppressions.txt" \
     step run run_ctest "$sanitize" -j "$jobs"
@@ -112,7 +128,7 @@ fuzzers_stage() {
     -DCMAKE_CXX_COMPILER=clang++ -DKELVADRIN_FUZZ=ON -DKELVADRIN_NATIVE=OFF \
     -DKELVADRIN_TESTS=OFF -DKELVADRIN_BENCH=OFF -DKELVADRIN_TOOLS=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo "${compiler_launcher[@]}" >/dev/null || return 1
-  step compile cmake --build "$fuzz" -j "$jobs" || return 1
+  step compile compile_aside cmake --build "$fuzz" -j "$jobs" || return 1
   step run run_fuzzers
 }
 
@@ -138,17 +154,18 @@ run_fuzzers() {
 }
 
 windows_stage() {
-  step compile "$root/scripts/build-windows.sh" "$windows" || return 1
+  local status=0
+  step compile compile_aside "$root/scripts/build-windows.sh" "$windows" || return 1
   # The Linux build's probe and program, to compare the two builds' files with.
-  step native native_targets wine_probe kelvadrin || return 1
-  step run run_counted "$root/tests/wine/run-wine-tests.sh" "$windows" "$native"
+  step native native_built wine_probe kelvadrin || return 1
+  step run run_counted "$root/tests/wine/run-wine-tests.sh" "$windows" "$native" || status=1
+  step download run_counted "$root/scripts/test-download.py" "$windows" || status=1
+  return "$status"
 }
 
 packages_stage() {
-  step native native_targets all || return 1
-  local download=()
-  is_wanted windows && download=("$windows")
-  step run run_counted "$root/scripts/test-packages.sh" "$native" "${download[@]}"
+  step native native_built all || return 1
+  step run run_counted "$root/scripts/test-packages.sh" "$native"
 }
 
 list_ctest() {
@@ -160,13 +177,20 @@ list_ctest() {
 
 stages_begin "$builds/build-logs"
 stages_listing=$listing
+# Stages that wait on Wine or on their own builds run beside the others.
+background=(windows fuzzers)
+in_background() { [[ " ${background[*]} " == *" $1 "* ]]; }
+runs=()
 for stage in "${all_stages[@]}"; do
   if ! is_wanted "$stage"; then
     skip_stage "$stage" "not asked for (scripts/test.sh ${wanted[*]})"
   elif [ "$listing" = 1 ] && [[ $stage != native && $stage != sanitizers ]]; then
     skip_stage "$stage" "--list lists the CTest stages only"
   else
-    run_stage "$stage" "${stage}_stage"
+    runs+=("$stage")
   fi
 done
-stages_summary
+for stage in "${runs[@]}"; do in_background "$stage" && start_stage "$stage" "${stage}_stage"; done
+for stage in "${runs[@]}"; do in_background "$stage" || run_stage "$stage" "${stage}_stage"; done
+for stage in "${runs[@]}"; do in_background "$stage" && wait_stage "$stage"; done
+stages_summary "${all_stages[@]}"
