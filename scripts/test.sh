@@ -48,13 +48,11 @@ install_packages "$root/scripts/packages.txt" "$root/scripts/packages-test.txt" 
 
 native=$builds/build
 sanitize=$builds/build-sanitize
-fuzz=$builds/build-fuzz
 windows=$builds/build-windows
 
-# Compiles run at a lower priority than tests, so a test that waits on the clock is not starved
-# by a build beside it; the builds the next stage waits for come before the others.
-compile_now() { nice -n 10 "$@"; }
-compile_aside() { nice -n 19 "$@"; }
+# A build beside the other stages yields to them, so that a test waiting on the clock there is not
+# starved by it.
+compile_aside() { nice -n 10 "$@"; }
 
 # Runs a command whose last "N passed, M failed" line counts its checks. A command that ends
 # without that line counted nothing, which fails like a stage without tests.
@@ -74,21 +72,28 @@ run_counted() {
   return "$status"
 }
 
-# The native build's targets, for a stage that uses them: when the native stage runs, once it
-# has built them, else built here.
-native_built() {
-  if is_wanted native; then
-    until [ -f "$stage_logs/native.built" ]; do
-      if [ -f "$stage_logs/native.result" ]; then
-        echo "FAIL: the native build failed, so $current_stage cannot use it"
-        return 1
-      fi
-      sleep 1
-    done
-    return 0
+# Waits until the stage has built what it builds; fails when it ended without. A stage that does
+# not run has built nothing.
+await_build() {
+  is_wanted "$1" || return 1
+  until [ -f "$stage_logs/$1.built" ]; do
+    [ ! -f "$stage_logs/$1.result" ] || return 1
+    sleep 1
+  done
+}
+
+# built_by STAGE BUILD_DIR CONFIGURE TARGET...: the targets of another stage's build, for a stage
+# that uses them: once that stage has built them when it runs, else configured and built here.
+built_by() {
+  local stage=$1 build=$2 configure=$3
+  shift 3
+  if is_wanted "$stage"; then
+    await_build "$stage" && return 0
+    echo "FAIL: the $stage stage built nothing, so $current_stage cannot use its build"
+    return 1
   fi
-  [ -f "$native/CMakeCache.txt" ] || configure_test_build "$native" || return 1
-  compile_now cmake --build "$native" -j "$jobs" --target "$@"
+  [ -f "$build/CMakeCache.txt" ] || "$configure" "$build" || return 1
+  cmake --build "$build" -j "$jobs" --target "$@"
 }
 
 scripts_stage() {
@@ -101,45 +106,56 @@ native_stage() {
     step list list_ctest "$native"
     return
   fi
-  step compile compile_now cmake --build "$native" -j "$jobs" || return 1
+  step compile cmake --build "$native" -j "$jobs" || return 1
   touch "$stage_logs/native.built"
   step run run_ctest "$native" -j "$jobs"
 }
 
 # One build under AddressSanitizer and UndefinedBehaviorSanitizer runs every test of the native
-# build but the committed pictures' check. Leak detection stays on; only system libraries'
-# lifelong memory is suppressed, by name.
+# build but the committed pictures' check, and makes the fuzzers: clang's libFuzzer needs clang,
+# which also compiles this build in half the time GCC takes. Line tables are all the sanitizers'
+# reports need of the debugging information.
+configure_sanitize_build() {
+  # A build folder GCC configured before cannot change its compiler.
+  grep -qs '^CMAKE_CXX_COMPILER:.*clang' "$1/CMakeCache.txt" || rm -rf "$1"
+  cmake -S "$root" -B "$1" -U 'KELVADRIN_*' -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DKELVADRIN_SANITIZE=ON -DKELVADRIN_FUZZ=ON \
+    -DKELVADRIN_BENCH=OFF -DKELVADRIN_TOOLS=OFF "${compiler_launcher[@]}" >/dev/null
+}
+
+# Leak detection stays on; only system libraries' lifelong memory is suppressed, by name.
 sanitizers_stage() {
-  step configure cmake -S "$root" -B "$sanitize" -U 'KELVADRIN_*' -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DKELVADRIN_SANITIZE=ON -DKELVADRIN_BENCH=OFF -DKELVADRIN_TOOLS=OFF \
-    "${compiler_launcher[@]}" >/dev/null || return 1
+  step configure configure_sanitize_build "$sanitize" || return 1
   if [ "$listing" = 1 ]; then
     step list list_ctest "$sanitize"
     return
   fi
-  step compile compile_now cmake --build "$sanitize" -j "$jobs" || return 1
+  # Compiled beside the native tests, once the native build no longer needs the processors.
+  step wait await_build native
+  step compile compile_aside cmake --build "$sanitize" -j "$jobs" || return 1
+  touch "$stage_logs/sanitizers.built"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS="suppressions=$root/tests/lsan-suppressions.txt" \
     step run run_ctest "$sanitize" -j "$jobs"
 }
 
 fuzzers_stage() {
-  step configure cmake -S "$root" -B "$fuzz" -U 'KELVADRIN_*' -DCMAKE_C_COMPILER=clang \
-    -DCMAKE_CXX_COMPILER=clang++ -DKELVADRIN_FUZZ=ON -DKELVADRIN_NATIVE=OFF \
-    -DKELVADRIN_TESTS=OFF -DKELVADRIN_BENCH=OFF -DKELVADRIN_TOOLS=OFF \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo "${compiler_launcher[@]}" >/dev/null || return 1
-  step compile compile_aside cmake --build "$fuzz" -j "$jobs" || return 1
+  local fuzzers
+  fuzzers=$(cd "$root/tests/fuzz" && ls ./*_fuzzer.cpp | sed 's|^\./||; s|\.cpp$||')
+  # shellcheck disable=SC2086 # one target a word
+  step build built_by sanitizers "$sanitize" configure_sanitize_build $fuzzers || return 1
   step run run_fuzzers
 }
 
 # Each fuzzer about 20 s from its corpus; one that finds a fault fails, the others still run.
 run_fuzzers() {
   local fuzzer name found=0 passed=0 failed=0
-  for fuzzer in "$fuzz"/tests/fuzz/*_fuzzer; do
+  for fuzzer in "$sanitize"/tests/fuzz/*_fuzzer; do
     [ -x "$fuzzer" ] || continue
     name=$(basename "$fuzzer" _fuzzer)
     found=$((found + 1))
-    if "$root/tests/fuzz/run-fuzzers.sh" "$fuzz" 20 "$name"; then
+    if "$root/tests/fuzz/run-fuzzers.sh" "$sanitize" 20 "$name"; then
       passed=$((passed + 1))
     else
       failed=$((failed + 1))
@@ -147,7 +163,7 @@ run_fuzzers() {
   done
   count_tests "$found" "$passed" "$failed" 0
   if [ "$found" -eq 0 ]; then
-    echo "FAIL: no fuzzer in $fuzz/tests/fuzz"
+    echo "FAIL: no fuzzer in $sanitize/tests/fuzz"
     return 1
   fi
   [ "$failed" -eq 0 ]
@@ -157,14 +173,14 @@ windows_stage() {
   local status=0
   step compile compile_aside "$root/scripts/build-windows.sh" "$windows" || return 1
   # The Linux build's probe and program, to compare the two builds' files with.
-  step native native_built wine_probe kelvadrin || return 1
+  step native built_by native "$native" configure_test_build wine_probe kelvadrin || return 1
   step run run_counted "$root/tests/wine/run-wine-tests.sh" "$windows" "$native" || status=1
   step download run_counted "$root/scripts/test-download.py" "$windows" || status=1
   return "$status"
 }
 
 packages_stage() {
-  step native native_built all || return 1
+  step native built_by native "$native" configure_test_build all || return 1
   step run run_counted "$root/scripts/test-packages.sh" "$native"
 }
 
@@ -173,12 +189,13 @@ list_ctest() {
   ctest --test-dir "$1" -N --no-tests=error | tee "$stage_logs/$current_stage.list" || return 1
   count=$(sed -n 's/^Total Tests: //p' "$stage_logs/$current_stage.list")
   count_tests "${count:-0}" 0 0 0
+  [ "${count:-0}" -gt 0 ] || { echo "FAIL: no tests in $1"; return 1; }
 }
 
 stages_begin "$builds/build-logs"
 stages_listing=$listing
-# Stages that wait on Wine or on their own builds run beside the others.
-background=(windows fuzzers)
+# Stages that wait on Wine, on sleeps or on another stage's build run beside the others.
+background=(sanitizers fuzzers windows)
 in_background() { [[ " ${background[*]} " == *" $1 "* ]]; }
 runs=()
 for stage in "${all_stages[@]}"; do
