@@ -22,29 +22,10 @@ root=$(repo_root)
 builds=$(build_root)
 jobs=$(nproc)
 all_stages=(scripts native sanitizers fuzzers windows packages)
-
-listing=0
-wanted=()
-for argument in "$@"; do
-  case $argument in
-    --list) listing=1 ;;
-    -h | --help)
-      sed -n '2,/^set /p' "$0" | sed '$d; s/^# \{0,1\}//'
-      exit 0
-      ;;
-    *)
-      if [[ " ${all_stages[*]} " != *" $argument "* ]]; then
-        echo "test.sh: no stage '$argument'; the stages are: ${all_stages[*]}" >&2
-        exit 2
-      fi
-      wanted+=("$argument")
-      ;;
-  esac
-done
-[ ${#wanted[@]} -gt 0 ] || wanted=("${all_stages[@]}")
+# Stages that wait on Wine, on sleeps or on another stage's build run beside the others.
+background=(sanitizers fuzzers windows)
+in_background() { [[ " ${background[*]} " == *" $1 "* ]]; }
 is_wanted() { [[ " ${wanted[*]} " == *" $1 "* ]]; }
-
-install_packages "$root/scripts/packages.txt" "$root/scripts/packages-test.txt" || exit 1
 
 native=$builds/build
 sanitize=$builds/build-sanitize
@@ -192,22 +173,46 @@ list_ctest() {
   [ "${count:-0}" -gt 0 ] || { echo "FAIL: no tests in $1"; return 1; }
 }
 
-stages_begin "$builds/build-logs"
-stages_listing=$listing
-# Stages that wait on Wine, on sleeps or on another stage's build run beside the others.
-background=(sanitizers fuzzers windows)
-in_background() { [[ " ${background[*]} " == *" $1 "* ]]; }
-runs=()
-for stage in "${all_stages[@]}"; do
-  if ! is_wanted "$stage"; then
-    skip_stage "$stage" "not asked for (scripts/test.sh ${wanted[*]})"
-  elif [ "$listing" = 1 ] && [[ $stage != native && $stage != sanitizers ]]; then
-    skip_stage "$stage" "--list lists the CTest stages only"
-  else
-    runs+=("$stage")
-  fi
-done
-for stage in "${runs[@]}"; do in_background "$stage" && start_stage "$stage" "${stage}_stage"; done
-for stage in "${runs[@]}"; do in_background "$stage" || run_stage "$stage" "${stage}_stage"; done
-for stage in "${runs[@]}"; do in_background "$stage" && wait_stage "$stage"; done
-stages_summary "${all_stages[@]}"
+# The whole run is one function, read before it starts: an edit of this file meanwhile (a branch
+# checked out, a pull) does not change a run under way.
+main() {
+  listing=0
+  wanted=()
+  for argument in "$@"; do
+    case $argument in
+      --list) listing=1 ;;
+      -h | --help)
+        sed -n '2,/^set /p' "$0" | sed '$d; s/^# \{0,1\}//'
+        exit 0
+        ;;
+      *)
+        if [[ " ${all_stages[*]} " != *" $argument "* ]]; then
+          echo "test.sh: no stage '$argument'; the stages are: ${all_stages[*]}" >&2
+          exit 2
+        fi
+        wanted+=("$argument")
+        ;;
+    esac
+  done
+  [ ${#wanted[@]} -gt 0 ] || wanted=("${all_stages[@]}")
+
+  install_packages "$root/scripts/packages.txt" "$root/scripts/packages-test.txt" || exit 1
+  stages_begin "$builds/build-logs"
+  stages_listing=$listing
+  runs=()
+  for stage in "${all_stages[@]}"; do
+    if ! is_wanted "$stage"; then
+      skip_stage "$stage" "not asked for (scripts/test.sh ${wanted[*]})"
+    elif [ "$listing" = 1 ] && [[ $stage != native && $stage != sanitizers ]]; then
+      skip_stage "$stage" "--list lists the CTest stages only"
+    else
+      runs+=("$stage")
+    fi
+  done
+  for stage in "${runs[@]}"; do in_background "$stage" && start_stage "$stage" "${stage}_stage"; done
+  for stage in "${runs[@]}"; do in_background "$stage" || run_stage "$stage" "${stage}_stage"; done
+  for stage in "${runs[@]}"; do in_background "$stage" && wait_stage "$stage"; done
+  stages_summary "${all_stages[@]}"
+}
+
+main "$@"; exit

@@ -80,16 +80,17 @@ class DialogSeam(WithProbe, ServerTestCase):
         pointer = lambda: self.server.framebuffer().crop(288, 238, 24, 24).pixels
         looks = {}
         # Each shape differs from the one before, the first (busy) from any the pointer had.
-        for shape in ("busy", "hand", "arrow"):
+        for shape in ("busy", "arrow", "hand"):
             before = pointer()
             self.assertEqual(self.probe.ask("shape " + shape), "shape " + shape)
             wait_until(lambda: pointer() != before, 2)
             looks[shape] = pointer()
         self.assertEqual(len({tuple(look) for look in looks.values()}), 3,
                          "the three shapes look alike")
-        self.probe.ask("shape busy")
-        self.assertTrue(wait_until(lambda: pointer() == looks["busy"], 2),
-                        "the busy shape does not come back")
+        # The arrow stands still (a busy pointer may turn), so it is the one that must come back.
+        self.probe.ask("shape arrow")
+        self.assertTrue(wait_until(lambda: pointer() == looks["arrow"], 2),
+                        "the arrow does not come back")
 
     def test_xdg_open_gets_the_address_as_one_argument_and_is_reaped(self):
         folder = tempfile.mkdtemp(prefix="kelvadrin-open-")
