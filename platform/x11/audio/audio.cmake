@@ -19,8 +19,11 @@ set_target_properties(kelvadrin-audio PROPERTIES
   CXX_VISIBILITY_PRESET hidden
   VISIBILITY_INLINES_HIDDEN ON)
 target_include_directories(kelvadrin-audio PRIVATE ${PROJECT_SOURCE_DIR})
-# Every symbol it needs comes from the libraries it names, none from the program.
-target_link_options(kelvadrin-audio PRIVATE -Wl,--no-undefined)
+# Every symbol it needs comes from the libraries it names, none from the program; but for a
+# sanitizer's runtime, which clang links into the program only.
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT (KELVADRIN_SANITIZE OR KELVADRIN_FUZZ))
+  target_link_options(kelvadrin-audio PRIVATE -Wl,--no-undefined)
+endif()
 target_link_libraries(kelvadrin-audio PRIVATE PkgConfig::KELVADRIN_AUDIO_DEPS Threads::Threads)
 kelvadrin_warnings(kelvadrin-audio)
 
