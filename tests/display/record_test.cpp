@@ -9,7 +9,7 @@
 #include "settings/settings_file.h"
 #include "tests/test_folder.h"
 
-namespace kel::app {
+namespace kel::app::record_test {
 namespace {
 
 std::string Bytes(const std::filesystem::path& file) {
@@ -127,4 +127,4 @@ TEST_F(RecordTest, ADisplayThatNeverStartedIsAFailure) {
 }
 
 }  // namespace
-}  // namespace kel::app
+}  // namespace kel::app::record_test
