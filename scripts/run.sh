@@ -4,12 +4,14 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 root=$(repo_root)
+build=$(build_root)/build
 install_packages "$root/scripts/packages.txt"
-configure_and_build "$root/build" kelvadrin -DKELVADRIN_TESTS=OFF -DKELVADRIN_BENCH=OFF
-program="$root/build/platform/linux/kelvadrin"
+configure_run_build "$build"
+cmake --build "$build" --target kelvadrin -j "$(nproc)"
+program="$build/platform/linux/kelvadrin"
 
 if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
-  demo="$root/build/demo"
+  demo="$build/demo"
   echo "No X display here: rendering a short demo with --record instead."
   "$program" --record "$demo" --steps 60 --seed 1
   echo "The frames are in $demo (frame-0000.png to frame-0060.png)."

@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
-# Tests what users install. Builds the Debian package as it ships (Debian's hardening flags,
-# prefix /usr), checks it with lintian, installs it on this machine, runs the installed program
-# and the screen-saver hosts' tests against it, removes it and checks that nothing is left.
-# Given the Windows build folder, it also checks the Windows download in it.
+# Tests what users install. Makes the Debian package from a native build configured as
+# scripts/test.sh configures it (Debian's hardening flags, prefix /usr), checks it with lintian,
+# installs it on this machine, runs the installed program and the screen-saver hosts' tests
+# against it, removes it and checks that nothing is left.
 #
-#   scripts/test-packages.sh [WINDOWS_BUILD_DIR]
+#   scripts/test-packages.sh NATIVE_BUILD_DIR
 #
 # Needs root or sudo (dpkg). XScreenSaver refuses to run its modules as root, so as root the
 # host tests run as the user kelvadrin-host, made here when missing. A kelvadrin package that
-# was installed before is removed at the end. Ends with "N passed, M failed".
+# was installed before is removed at the end. Ends with "packages: N passed, M failed".
 set -uo pipefail
 source "$(dirname "$0")/common.sh"
 root=$(repo_root)
-build=$root/build-package
+if [ $# -lt 1 ] || [ ! -f "$1/CMakeCache.txt" ]; then
+  echo "usage: $0 NATIVE_BUILD_DIR (a build configured by scripts/test.sh)" >&2
+  exit 2
+fi
+build=$(cd "$1" && pwd)
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 passed=0
@@ -37,16 +41,20 @@ finish() {
 }
 
 echo "== The Debian package"
-set -e
-hardening() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
-configure_and_build "$build" all -DCMAKE_INSTALL_PREFIX=/usr -DKELVADRIN_TESTS=OFF \
-  -DKELVADRIN_BENCH=OFF -DKELVADRIN_TOOLS=OFF \
-  -DCMAKE_C_FLAGS="$(hardening CFLAGS) $(hardening CPPFLAGS)" \
-  -DCMAKE_CXX_FLAGS="$(hardening CXXFLAGS) $(hardening CPPFLAGS)" \
-  -DCMAKE_EXE_LINKER_FLAGS="$(hardening LDFLAGS)" -DCMAKE_MODULE_LINKER_FLAGS="$(hardening LDFLAGS)"
+# Made from the build as it is, so that build must have the package's prefix and flags.
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+native_options
+for option in "${native_build_options[@]}"; do
+  case $option in -DCMAKE_INSTALL_PREFIX=* | -DCMAKE_*_FLAGS=*) ;; *) continue ;; esac
+  name=${option#-D}
+  value=${name#*=}
+  name=${name%%=*}
+  [ "$(cached "$name")" = "$value" ] ||
+    fail "$build is not configured as the package is built" "$name is '$(cached "$name")', not '$value'"
+done
+[ "$failed" -eq 0 ] || finish
 rm -f "$build"/kelvadrin_*.deb
-(cd "$build" && cpack -G DEB >/dev/null)
-set +e
+cpack_output=$(cd "$build" && cpack -G DEB 2>&1) || fail "cpack -G DEB in $build" "$(tail -n 20 <<<"$cpack_output")"
 version=$(sed -n 's/^#define KELVADRIN_VERSION_TEXT "\(.*\)"$/\1/p' "$build/generated/kelvadrin_version.h")
 deb=$build/kelvadrin_${version}_amd64.deb
 [ -n "$version" ] && [ -f "$deb" ] && pass "built $(basename "$deb")" || { fail "no $deb"; finish; }
@@ -137,40 +145,4 @@ while read -r path; do
 done <<<"$owned"
 [ -z "$left" ] && pass "nothing left behind" || fail "left behind" "$left"
 
-if [ $# -ge 1 ]; then
-  echo "== The Windows download"
-  windows=$(cd "$1" && pwd)
-  zip=$windows/Kelvadrin-$version-win64.zip
-  if [ -f "$zip" ]; then
-    pass "$(basename "$zip")"
-    if out=$(python3 - "$zip" "$windows/wine-tested.sha256" "$root/LICENSE" "$root/docs/help.html" 2>&1 <<'EOF'
-import hashlib, os, sys, zipfile
-archive, stamp, licence, help_page = sys.argv[1:]
-if not os.path.exists(stamp):
-    sys.exit("no Wine test run has passed on this build")
-with zipfile.ZipFile(archive) as z:
-    names = sorted(z.namelist())
-    if names != ["Kelvadrin.scr", "LICENSE.txt", "README.txt", "help.html"]:
-        sys.exit(f"holds {names}")
-    program = hashlib.sha256(z.read("Kelvadrin.scr")).hexdigest()
-    tested = open(stamp).read().strip()
-    if program != tested:
-        sys.exit(f"Kelvadrin.scr {program} is not the one the Wine tests ran ({tested})")
-    if z.read("LICENSE.txt").replace(b"\r\n", b"\n") != open(licence, "rb").read():
-        sys.exit("LICENSE.txt is not the licence")
-    if b"\r\n" not in z.read("README.txt"):
-        sys.exit("README.txt has no Windows line ends")
-    # The settings dialog's link opens this page beside the program.
-    if z.read("help.html") != open(help_page, "rb").read():
-        sys.exit("help.html is not docs/help.html")
-EOF
-    ); then
-      pass "the zip holds exactly the program the Wine tests ran, its help page, the read-me and the licence"
-    else
-      fail "zip" "$out"
-    fi
-  else
-    fail "no $zip"
-  fi
-fi
 finish

@@ -11,7 +11,7 @@
 #include "settings/settings_file.h"
 #include "tests/test_folder.h"
 
-namespace kel::app {
+namespace kel::app::record_test {
 namespace {
 
 std::string Bytes(const std::filesystem::path& file) {
@@ -139,4 +139,4 @@ TEST_F(RecordTest, ADisplayThatNeverStartedIsAFailure) {
 }
 
 }  // namespace
-}  // namespace kel::app
+}  // namespace kel::app::record_test

@@ -3,7 +3,7 @@
 #include "forms/user_control.h"
 #include "forms_fixture.h"
 
-namespace kel::forms {
+namespace kel::forms::focus_test {
 namespace {
 
 constexpr int kTab = 0x09;
@@ -117,4 +117,4 @@ TEST_F(FocusTest, AUserControlsLabelHandsItsMouseEventsToTheControl) {
 }
 
 }  // namespace
-}  // namespace kel::forms
+}  // namespace kel::forms::focus_test

@@ -3,7 +3,7 @@
 #include "basic/failure.h"
 #include "forms_fixture.h"
 
-namespace kel::forms {
+namespace kel::forms::scroll_bar_test {
 namespace {
 
 constexpr int kUp = 0x26, kDown = 0x28, kPageDown = 0x22, kHome = 0x24, kEnd = 0x23;
@@ -125,4 +125,4 @@ TEST_F(ScrollBarTest, ABarTooShortForAThumbStillSteps) {
 }
 
 }  // namespace
-}  // namespace kel::forms
+}  // namespace kel::forms::scroll_bar_test

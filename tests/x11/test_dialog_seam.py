@@ -5,7 +5,6 @@ import os
 import stat
 import subprocess
 import tempfile
-import time
 
 from seam_probe import Probe, WithProbe
 from x11_session import Helper, ServerTestCase, run, wait_until
@@ -77,17 +76,21 @@ class DialogSeam(WithProbe, ServerTestCase):
     def test_pointer_shapes_over_the_dialog(self):
         self.open_dialog()
         self.server.xdotool("mousemove", "300", "250")
+        # Only the framebuffer shows the pointer itself.
+        pointer = lambda: self.server.framebuffer().crop(288, 238, 24, 24).pixels
         looks = {}
-        for shape in ("arrow", "busy", "hand"):
+        # Each shape differs from the one before, the first (busy) from any the pointer had.
+        for shape in ("busy", "arrow", "hand"):
+            before = pointer()
             self.assertEqual(self.probe.ask("shape " + shape), "shape " + shape)
-            time.sleep(0.1)
-            # Only the framebuffer shows the pointer itself.
-            looks[shape] = self.server.framebuffer().crop(288, 238, 24, 24).pixels
+            wait_until(lambda: pointer() != before, 2)
+            looks[shape] = pointer()
         self.assertEqual(len({tuple(look) for look in looks.values()}), 3,
                          "the three shapes look alike")
+        # The arrow stands still (a busy pointer may turn), so it is the one that must come back.
         self.probe.ask("shape arrow")
-        time.sleep(0.1)
-        self.assertEqual(self.server.framebuffer().crop(288, 238, 24, 24).pixels, looks["arrow"])
+        self.assertTrue(wait_until(lambda: pointer() == looks["arrow"], 2),
+                        "the arrow does not come back")
 
     def test_xdg_open_gets_the_address_as_one_argument_and_is_reaped(self):
         folder = tempfile.mkdtemp(prefix="kelvadrin-open-")

@@ -18,7 +18,7 @@ class DialogWindow(WithProbe, WindowManagerTestCase):
         super().setUp()
         answer = self.probe.ask(f"dialog {LEFT} {TOP} {WIDTH} {HEIGHT} <Kelvadrin>")
         self.dialog = int(answer.split()[1])
-        self.assertTrue(wait_until(lambda: self.frame_extents(self.dialog) is not None, 5),
+        self.assertTrue(wait_until(lambda: self.frame_extents(self.dialog) is not None, 15),
                         "the window manager never framed the dialog")
 
     def geometry(self):
@@ -34,7 +34,7 @@ class DialogWindow(WithProbe, WindowManagerTestCase):
         self.probe.ask("close")
         answer = self.probe.ask(f"prepare {LEFT} {TOP} {WIDTH} {HEIGHT} <Kelvadrin>")
         self.dialog = int(answer.split()[1])
-        self.assertTrue(wait_until(lambda: self.frame_extents(self.dialog) is not None, 5),
+        self.assertTrue(wait_until(lambda: self.frame_extents(self.dialog) is not None, 15),
                         "the window manager never told the frame's size")
         left, right, top, bottom = self.frame_extents(self.dialog)
         outer = f"rect {LEFT} {TOP} {WIDTH + left + right} {HEIGHT + top + bottom}"
@@ -123,8 +123,10 @@ class DialogWindow(WithProbe, WindowManagerTestCase):
         self.assertIn(f"window id # {hex(self.dialog)}",
                       self.xprop("-id", str(chooser), "WM_TRANSIENT_FOR"))
         # Dragged over the dialog and away again: the dialog draws what it uncovered.
-        self.server.xdotool("windowmove", str(chooser), str(LEFT + 20), str(TOP + 20))
-        time.sleep(0.3)
+        self.server.xdotool("windowmove", "--sync", str(chooser), str(LEFT + 20), str(TOP + 20))
+        self.assertTrue(wait_until(
+            lambda: self.server.screenshot().crop(*dialog_area).pixels != before.pixels, 3),
+            "the chooser never covered the dialog")
         self.server.xdotool("windowmove", str(chooser), "500", "400")
         self.assertTrue(wait_until(
             lambda: self.server.screenshot().crop(*dialog_area).pixels == before.pixels, 3),

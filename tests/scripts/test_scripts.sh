@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The README's two commands keep their word: a build folder run.sh configured (tests off) does
+# not turn test.sh's native tests off, a stage without tests fails, a failing stage is counted
+# in the summary and the later stages still run. Cheap: a configure and a listing, no build.
+# Ends with "N passed, M failed".
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d /tmp/kelvadrin-scripts.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+passed=0
+failed=0
+pass() {
+  echo "PASS $1"
+  passed=$((passed + 1))
+}
+fail() {
+  echo "FAIL $1${2:+: $2}"
+  failed=$((failed + 1))
+}
+# expect_line NAME REGEX TEXT: passes when a line of TEXT matches REGEX.
+expect_line() {
+  if grep -qE "$2" <<<"$3"; then pass "$1"; else fail "$1" "no line matches /$2/ in:"$'\n'"$3"; fi
+}
+
+echo "== run.sh's build folder, then test.sh's native stage"
+(
+  export KELVADRIN_BUILD_ROOT=$work
+  source "$root/scripts/common.sh"
+  configure_run_build "$work/build"
+) || fail "configuring build/ as run.sh does"
+grep -q '^KELVADRIN_TESTS:BOOL=OFF$' "$work/build/CMakeCache.txt" &&
+  pass "run.sh configures build/ with the tests off" ||
+  fail "run.sh's configure" "KELVADRIN_TESTS is not OFF in its cache"
+output=$(KELVADRIN_BUILD_ROOT=$work "$root/scripts/test.sh" --list native 2>&1)
+status=$?
+[ "$status" -eq 0 ] && pass "test.sh --list native succeeds" || fail "test.sh --list native" "status $status"
+expect_line "the native stage lists its tests, the X11 tests among them" \
+  '^ *Test +#[0-9]+: x11_full_screen$' "$output"
+expect_line "the summary counts the native tests" '^native +passed +[1-9][0-9]* +0 +0 +0 +[0-9]+ +[0-9]+$' \
+  "$output"
+expect_line "the stages not asked for show as skipped" '^SKIPPED: not asked for' "$output"
+
+echo "== The summary of stages that fail"
+project=$work/probe
+mkdir -p "$project/empty"
+cat >"$project/CMakeLists.txt" <<'EOF'
+cmake_minimum_required(VERSION 3.25)
+project(probe NONE)
+enable_testing()
+add_test(NAME passes COMMAND true)
+add_test(NAME fails COMMAND false)
+add_test(NAME skips COMMAND sh -c "exit 77")
+set_tests_properties(skips PROPERTIES SKIP_RETURN_CODE 77)
+EOF
+printf 'cmake_minimum_required(VERSION 3.25)\nproject(empty NONE)\nenable_testing()\n' \
+  >"$project/empty/CMakeLists.txt"
+cmake -S "$project" -B "$project/build" >/dev/null && cmake -S "$project/empty" -B "$project/empty/build" >/dev/null ||
+  fail "configuring the probe projects"
+cat >"$project/stages-run.sh" <<EOF
+source "$root/scripts/stages.sh"
+failing() { step run run_ctest "$project/build"; }
+empty() { step run run_ctest "$project/empty/build"; }
+crashes() { count_tests 2 2 0 0; false; }
+later() { count_tests 1 1 0 0; }
+stages_begin "$project/logs"
+run_stage failing failing
+start_stage empty empty
+run_stage crashes crashes
+wait_stage empty
+skip_stage unwanted "not asked for"
+run_stage later later
+stages_summary
+EOF
+output=$(bash "$project/stages-run.sh" 2>&1)
+status=$?
+[ "$status" -ne 0 ] && pass "a failing stage fails the run" || fail "status" "0 after failing stages"
+expect_line "a stage's failed test is counted" '^failing +FAILED +3 +1 +1 +1 +[0-9]+ +[0-9]+$' "$output"
+expect_line "a stage without tests fails" '^empty +FAILED +0 +0 +0 +0 +[0-9]+ +[0-9]+$' "$output"
+expect_line "a stage that ends in failure fails though its checks passed" \
+  '^crashes +FAILED +2 +2 +0 +0 +[0-9]+ +[0-9]+$' "$output"
+expect_line "a skipped stage shows as skipped" '^unwanted +SKIPPED +0 +0 +0 +0 +0 +0$' "$output"
+expect_line "the stages after a failure still run" '^later +passed +1 +1 +0 +0 +[0-9]+ +[0-9]+$' "$output"
+expect_line "the total adds the stages up" '^total +FAILED +6 +4 +1 +1 +[0-9]+ +[0-9]+$' "$output"
+expect_line "the failing stages are named" '^FAILED: failing empty crashes ' "$output"
+grep -q "All tests passed" <<<"$output" && fail "\"All tests passed.\" after failures" ||
+  pass "no \"All tests passed.\" after failures"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
