@@ -1,5 +1,7 @@
 # Run by the build (see Layers.cmake): fails when a file includes across the layers' rules.
 set(problems "")
+# The decoders of pictures from outside, which only their own folder wraps.
+set(untrusted_picture_headers "^(png|jpeglib|jerror|windows|wincodec)\\.h$")
 
 function(check_folder folder forbidden_quoted)
   file(GLOB_RECURSE files ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp)
@@ -9,7 +11,8 @@ function(check_folder folder forbidden_quoted)
     foreach(line IN LISTS includes)
       if(line MATCHES "<([^>]+)>")
         set(header ${CMAKE_MATCH_1})
-        if(header MATCHES "\\.h$" AND NOT header MATCHES "^stb/")
+        if(header MATCHES "\\.h$" AND NOT header MATCHES "^stb/" AND
+           NOT (name MATCHES "^untrusted_pictures/" AND header MATCHES "${untrusted_picture_headers}"))
           list(APPEND problems "${name}: operating-system header <${header}>")
         endif()
       elseif(line MATCHES "\"([^\"]+)\"")
@@ -32,6 +35,7 @@ check_folder(forms "${ports};${logic}")
 foreach(folder app settings display music dialog controls)
   check_folder(${folder} "${ports}")
 endforeach()
+check_folder(untrusted_pictures "${ports};${logic};forms/;platform/")
 check_folder(platform/headless "platform/x11/;platform/win32/;forms/;${logic}")
 
 if(problems)

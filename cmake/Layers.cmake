@@ -16,6 +16,7 @@ function(kelvadrin_check_layers target)
        ${PROJECT_SOURCE_DIR}/music/*.h ${PROJECT_SOURCE_DIR}/music/*.cpp
        ${PROJECT_SOURCE_DIR}/dialog/*.h ${PROJECT_SOURCE_DIR}/dialog/*.cpp
        ${PROJECT_SOURCE_DIR}/controls/*.h ${PROJECT_SOURCE_DIR}/controls/*.cpp
+       ${PROJECT_SOURCE_DIR}/untrusted_pictures/*.h ${PROJECT_SOURCE_DIR}/untrusted_pictures/*.cpp
        ${PROJECT_SOURCE_DIR}/platform/headless/*.h ${PROJECT_SOURCE_DIR}/platform/headless/*.cpp
        ${PROJECT_SOURCE_DIR}/platform/*.h)
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/layers.checked)
