@@ -1,6 +1,5 @@
 #include "app/vostrel_b.h"
 
-#include <cctype>
 #include <exception>
 
 #include "app/vostrel_r.h"
@@ -28,12 +27,6 @@ dialog::Vostrel_P& Vostrel_B::Dialog() {
   return *dialog_;
 }
 
-std::string ModeLetter(std::string_view argumentText) {
-  if (argumentText.size() < 2) return {};
-  return std::string(1,
-                     static_cast<char>(std::toupper(static_cast<unsigned char>(argumentText[1]))));
-}
-
 void Main(Vostrel_B& module, std::string_view argumentText) {
   platform::Platform& os = module.App.Os();
 
@@ -43,8 +36,9 @@ void Main(Vostrel_B& module, std::string_view argumentText) {
   if (mainWindow || settingsDialog) module.App.End();
 
   // 2-3. The preview reads no settings.
-  if (ModeLetter(argumentText) == "P") {
-    ShowPreview(module, argumentText);
+  const RunRequest request = ReadRunRequest(argumentText);
+  if (request.mode == RunMode::Preview) {
+    ShowPreview(module, request.previewHost);
     return;
   }
 
@@ -53,13 +47,13 @@ void Main(Vostrel_B& module, std::string_view argumentText) {
 
   // 5. Whatever follows the letter (":" and the host's window) is ignored: the dialog has no
   // owner.
-  if (ModeLetter(argumentText) == "C") {
+  if (request.mode == RunMode::Dialog) {
     module.Dialog().ShowModal();
     module.App.End();
   }
 
   // 6.
-  if (ModeLetter(argumentText) != "S" && !argumentText.empty()) module.App.End();
+  if (request.mode == RunMode::EndAtOnce) module.App.End();
 
   // 7. The display path.
   module.CursorCount = os.ShowCursor(false);

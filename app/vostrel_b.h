@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/run_mode.h"
 #include "forms/runtime.h"
 #include "settings/settings.h"
 
@@ -48,9 +49,6 @@ struct Vostrel_B {
   std::unique_ptr<dialog::Vostrel_P> dialog_;
 };
 
-// The second character of the argument text, upper-cased; empty when there is none.
-std::string ModeLetter(std::string_view argumentText);
-
 // Refuses to run beside an open settings dialog, then opens the preview, the dialog or the
 // display. Ends the program itself, or returns with a window open.
 void Main(Vostrel_B& module, std::string_view argumentText);
@@ -58,7 +56,7 @@ void Main(Vostrel_B& module, std::string_view argumentText);
 // Runs Main as the program starts it: a failure inside it ends the program.
 void StartProgram(Vostrel_B& module, std::string_view argumentText);
 
-// The preview inside the host's window, its handle read from the fourth character on.
-void ShowPreview(Vostrel_B& module, std::string_view argumentText);
+// The preview inside the host's window.
+void ShowPreview(Vostrel_B& module, std::uint32_t hostHandle);
 
 }  // namespace kel::app

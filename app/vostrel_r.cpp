@@ -26,14 +26,11 @@ void Vostrel_R::Form_Resize() {
   Img_Prev.Move(0, 0, ScaleWidth(), ScaleHeight());
 }
 
-void ShowPreview(Vostrel_B& module, std::string_view argumentText) {
+void ShowPreview(Vostrel_B& module, std::uint32_t hostHandle) {
   forms::Runtime& app = module.App;
   platform::Platform& os = app.Os();
 
-  // 1. The host's handle: the number from the fourth character on.
-  const std::string_view number = argumentText.size() > 3 ? argumentText.substr(3) : "";
-  const auto hostHandle = static_cast<std::uint32_t>(forms::CLng(forms::Val(number)));
-
+  // 1. The host's handle came with the mode (ReadRunRequest).
   // No host to live in (no number, or a window that does not exist): nothing to show.
   const auto hostArea = hostHandle != 0 ? os.WindowRect(hostHandle) : std::nullopt;
   if (!hostArea) app.End();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/run_mode.h"
+#include "forms/failure.h"
+
 namespace kel::app {
 namespace {
 
@@ -39,6 +42,26 @@ TEST(OurArguments, RecordTakesItsOptions) {
   EXPECT_EQ(parsed.record.desktop, "d.png");
   EXPECT_EQ(ParseOurArguments("-window-id 0x1e00007").moduleWindow, 0x1e00007u);
   EXPECT_EQ(ParseOurArguments("-window-id 31457287").moduleWindow, 31457287u);
+}
+
+// What the host's text asks for, decided before any window is looked up or made.
+TEST(RunRequest, TheLetterChoosesTheModeAndThePreviewReadsItsWindow) {
+  struct Case {
+    const char* text;
+    RunMode mode;
+    std::uint32_t previewHost;
+  };
+  for (const Case& c : {Case{"/s", RunMode::Display, 0}, Case{"", RunMode::Display, 0},
+                        Case{"/C:1234", RunMode::Dialog, 0}, Case{"/x", RunMode::EndAtOnce, 0},
+                        Case{"s", RunMode::EndAtOnce, 0}, Case{"/p 1234", RunMode::Preview, 1234},
+                        Case{"/P:12 34x", RunMode::Preview, 1234}, Case{"/p", RunMode::Preview, 0},
+                        Case{"/p -1", RunMode::Preview, 0xFFFFFFFFu}}) {
+    const RunRequest request = ReadRunRequest(c.text);
+    EXPECT_EQ(request.mode, c.mode) << c.text;
+    EXPECT_EQ(request.previewHost, c.previewHost) << c.text;
+  }
+  // Too large for a window: the start fails, which ends the program.
+  EXPECT_THROW(ReadRunRequest("/p 99999999999"), forms::Failure);
 }
 
 }  // namespace
