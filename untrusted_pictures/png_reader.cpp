@@ -3,12 +3,30 @@
 #include <png.h>
 
 #include <bit>
+#include <string_view>
 
 #include "untrusted_pictures/formats.h"
 
 namespace kel::untrusted_pictures {
 
 namespace {
+
+// libpng sets aside (and clears) as much memory as a chunk's header claims before it reads a
+// byte of the chunk, so a few hundred bytes could claim two gigabytes. A chunk that runs past
+// the end of the file is refused first, which keeps every claim within the file's size.
+bool ChunksLieWithinTheFile(std::span<const unsigned char> encoded) {
+  std::size_t at = 8;  // after the signature
+  // Each chunk: its length (4 bytes), its type (4), its data, a checksum (4).
+  while (at + 8 <= encoded.size()) {
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < 4; ++i) length = length << 8 | encoded[at + i];
+    if (length + 4 > encoded.size() - at - 8) return false;
+    const std::string_view type(reinterpret_cast<const char*>(encoded.data()) + at + 4, 4);
+    if (type == "IEND") return true;
+    at += 12 + length;
+  }
+  return true;  // what is missing after the last whole chunk is libpng's to find
+}
 
 // Frees libpng's state on every way out; a second free after the last read is harmless.
 class PngImage {
@@ -27,6 +45,7 @@ class PngImage {
 }  // namespace
 
 Decoded ReadPng(std::span<const unsigned char> encoded, const Limits& limits) {
+  if (!ChunksLieWithinTheFile(encoded)) return Undecodable("a chunk runs past the end of the file");
   PngImage image;
   if (!png_image_begin_read_from_memory(image.get(), encoded.data(), encoded.size())) {
     return Undecodable(image->message);

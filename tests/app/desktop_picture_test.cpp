@@ -77,6 +77,9 @@ TEST(DesktopPicture, BrokenAndHostilePicturesAreRefused) {
            // Refused from the header alone, nothing allocated for the pixels.
            Case{"picture-claims-huge.png", "is larger than a screen (20000x20000)"},
            Case{"picture-claims-huge.jpg", "is larger than a screen (60000x60000)"},
+           // Refused before the decoder sets aside the two gigabytes it claims.
+           Case{"picture-chunk-claims-2-gb.png",
+                "does not decode: a chunk runs past the end of the file"},
            // A table the file never defines; a decoder that read it anyway found whatever was
            // in its memory (found by the fuzzer).
            Case{"jpeg-undefined-quantisation-table.jpg", "does not decode"},

@@ -56,6 +56,11 @@ png = bytearray(read("picture.png"))
 header = b"IHDR" + struct.pack(">II", 20000, 20000) + bytes(png[24:29])
 png[12:33] = header + struct.pack(">I", zlib.crc32(header))
 write("picture-claims-huge.png", bytes(png))
+
+# A text chunk whose length claims two gigabytes, in a file of a hundred bytes (found by the
+# fuzzer: libpng set that much memory aside before reading the chunk).
+png = read("picture.png")
+write("picture-chunk-claims-2-gb.png", png[:33] + struct.pack(">I", 0x7FFFFFFF) + b"tEXtdate" + png[33:])
 jpeg_data = bytearray(read("picture.jpg"))
 frame = jpeg_data.index(b"\xff\xc0")
 jpeg_data[frame + 5 : frame + 9] = struct.pack(">HH", 60000, 60000)
