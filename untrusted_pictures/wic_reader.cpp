@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "untrusted_pictures/claimed_size.h"
 #include "untrusted_pictures/formats.h"
 
 namespace kel::untrusted_pictures {
@@ -50,8 +51,11 @@ std::string Failure(HRESULT result) {
 }
 
 Decoded ReadWithWic(std::span<const unsigned char> encoded, const Limits& limits,
-                    const GUID& container) {
+                    const GUID& container, const std::optional<ClaimedSize>& claimed) {
   if (encoded.size() > MAXDWORD) return Undecodable("the file is too large");
+  if (claimed) {
+    if (auto refusal = SizeRefusal(claimed->width, claimed->height, limits)) return *refusal;
+  }
   const ComApartment com;
   Held<IWICImagingFactory> factory;
   HRESULT result =
@@ -104,11 +108,11 @@ Decoded ReadWithWic(std::span<const unsigned char> encoded, const Limits& limits
 }  // namespace
 
 Decoded ReadPng(std::span<const unsigned char> encoded, const Limits& limits) {
-  return ReadWithWic(encoded, limits, GUID_ContainerFormatPng);
+  return ReadWithWic(encoded, limits, GUID_ContainerFormatPng, ClaimedPngSize(encoded));
 }
 
 Decoded ReadJpeg(std::span<const unsigned char> encoded, const Limits& limits) {
-  return ReadWithWic(encoded, limits, GUID_ContainerFormatJpeg);
+  return ReadWithWic(encoded, limits, GUID_ContainerFormatJpeg, ClaimedJpegSize(encoded));
 }
 
 }  // namespace kel::untrusted_pictures

@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "untrusted_pictures/claimed_size.h"
+
 namespace kel::app {
 namespace {
 
@@ -105,6 +107,28 @@ TEST(DesktopPicture, TheLimitsAreThoseGiven) {
             "is larger than a screen (16x16)");
   EXPECT_TRUE(std::holds_alternative<platform::PixelBuffer>(
       DecodeDesktopPicture(picture, {1 << 20, 16, 256})));
+}
+
+// Read from the header alone, for decoders that decode a whole picture before they tell its
+// size (Windows' decoders under Wine).
+TEST(DesktopPicture, HeadersTellTheSizeTheyClaim) {
+  using untrusted_pictures::ClaimedJpegSize;
+  using untrusted_pictures::ClaimedPngSize;
+  const auto size = [](const std::optional<untrusted_pictures::ClaimedSize>& claimed) {
+    return claimed ? std::to_string(claimed->width) + "x" + std::to_string(claimed->height)
+                   : std::string("none");
+  };
+  EXPECT_EQ(size(ClaimedPngSize(Bytes(kPictures / "plain.png"))), "5x3");
+  EXPECT_EQ(size(ClaimedPngSize(Bytes(kPictures / "picture-claims-huge.png"))), "20000x20000");
+  EXPECT_EQ(size(ClaimedJpegSize(Bytes(kPictures / "small.jpg"))), "8x6");
+  EXPECT_EQ(size(ClaimedJpegSize(Bytes(kPictures / "picture-progressive.jpg"))), "16x16");
+  EXPECT_EQ(size(ClaimedJpegSize(Bytes(kPictures / "picture-claims-huge.jpg"))), "60000x60000");
+  // A frame cut short, and a scan before any frame.
+  for (const std::vector<unsigned char>& cut :
+       {std::vector<unsigned char>{0xFF, 0xD8, 0xFF, 0xC0, 0, 5},
+        std::vector<unsigned char>{0xFF, 0xD8, 0xFF, 0xDA, 0, 8}}) {
+    EXPECT_EQ(size(ClaimedJpegSize(cut)), "none");
+  }
 }
 
 }  // namespace
