@@ -4,24 +4,18 @@
 #include <system_error>
 #include <vector>
 
-#include "forms/picture.h"
-#include "forms/stb_image_decode.h"
+#include "untrusted_pictures/untrusted_picture.h"
 
 namespace kel::app {
 
 DesktopPicture DecodeDesktopPicture(std::span<const unsigned char> encoded,
                                     const PictureLimits& limits) {
-  // The header's size first: a small file may claim a picture that fills the memory.
-  const std::optional<forms::EncodedSize> size = forms::ReadEncodedSize(encoded);
-  if (!size) return std::string("is no PNG or JPEG picture");
-  if (size->width > limits.side || size->height > limits.side ||
-      static_cast<std::int64_t>(size->width) * size->height > limits.pixels) {
-    return "is larger than a screen (" + std::to_string(size->width) + "x" +
-           std::to_string(size->height) + ")";
+  untrusted_pictures::Decoded decoded =
+      untrusted_pictures::DecodePicture(encoded, {limits.side, limits.pixels});
+  if (auto* picture = std::get_if<untrusted_pictures::Picture>(&decoded)) {
+    return platform::PixelBuffer{picture->width, picture->height, std::move(picture->pixels)};
   }
-  const forms::Picture picture = forms::DecodePicture(encoded);
-  if (!picture) return std::string("does not decode");
-  return platform::PixelBuffer{picture->Width(), picture->Height(), picture->Pixels()};
+  return std::get<std::string>(std::move(decoded));
 }
 
 DesktopPicture ReadDesktopPicture(const std::filesystem::path& file, const PictureLimits& limits) {

@@ -26,13 +26,9 @@ void PreviewWindow::OnResize() {
   PreviewPicture.Move(0, 0, ScaleWidth(), ScaleHeight());
 }
 
-void ShowPreview(StartUp& startUp, std::string_view argumentText) {
+void ShowPreview(StartUp& startUp, std::uint32_t hostHandle) {
   forms::Runtime& app = startUp.App;
   platform::Platform& os = app.Os();
-
-  // The host's handle: the number from the fourth character on.
-  const std::string_view number = argumentText.size() > 3 ? argumentText.substr(3) : "";
-  const auto hostHandle = static_cast<std::uint32_t>(basic::CLng(basic::Val(number)));
 
   // No host to live in (no number, or a window that does not exist): nothing to show.
   const auto hostArea = hostHandle != 0 ? os.WindowRect(hostHandle) : std::nullopt;

@@ -1,6 +1,5 @@
 #include "app/start_up.h"
 
-#include <cctype>
 #include <exception>
 
 #include "app/preview_window.h"
@@ -28,12 +27,6 @@ dialog::SettingsDialog& StartUp::Dialog() {
   return *dialog_;
 }
 
-std::string ModeLetter(std::string_view argumentText) {
-  if (argumentText.size() < 2) return {};
-  return std::string(1,
-                     static_cast<char>(std::toupper(static_cast<unsigned char>(argumentText[1]))));
-}
-
 void Main(StartUp& startUp, std::string_view argumentText) {
   platform::Platform& os = startUp.App.Os();
 
@@ -43,15 +36,16 @@ void Main(StartUp& startUp, std::string_view argumentText) {
   if (mainWindow || settingsDialog) startUp.App.End();
   // So does one still starting, whose window is not there yet: it holds the dialog's claim. A
   // dialog takes the claim, so of two dialogs started together only one opens.
-  const bool dialogStart = ModeLetter(argumentText) == "C";
+  const RunRequest request = ReadRunRequest(argumentText);
+  const bool dialogStart = request.mode == RunMode::Dialog;
   if (!os.ClaimSettingsDialog(dialogStart ? platform::DialogClaim::Take
                                           : platform::DialogClaim::Look)) {
     startUp.App.End();
   }
 
   // The preview reads no settings.
-  if (ModeLetter(argumentText) == "P") {
-    ShowPreview(startUp, argumentText);
+  if (request.mode == RunMode::Preview) {
+    ShowPreview(startUp, request.previewHost);
     return;
   }
 
@@ -60,13 +54,13 @@ void Main(StartUp& startUp, std::string_view argumentText) {
 
   // The dialog. Whatever follows the letter (":" and the host's window) is ignored: the dialog has
   // no owner.
-  if (ModeLetter(argumentText) == "C") {
+  if (request.mode == RunMode::Dialog) {
     startUp.Dialog().ShowModal();
     startUp.App.End();
   }
 
   // Any other mode letter ends the program, silently.
-  if (ModeLetter(argumentText) != "S" && !argumentText.empty()) startUp.App.End();
+  if (request.mode == RunMode::EndAtOnce) startUp.App.End();
 
   // The display path: the pointer hidden for the whole run.
   startUp.CursorCount = os.ShowCursor(false);

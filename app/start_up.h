@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "dialog/title_bar_zoom.h"
+#include "app/run_mode.h"
 #include "forms/runtime.h"
 #include "settings/settings.h"
 
@@ -44,9 +45,6 @@ struct StartUp {
   std::unique_ptr<dialog::SettingsDialog> dialog_;
 };
 
-// The second character of the argument text, upper-cased; empty when there is none.
-std::string ModeLetter(std::string_view argumentText);
-
 // Refuses to run beside an open settings dialog, then opens the preview, the dialog or the
 // display. Ends the program itself, or returns with a window open.
 void Main(StartUp& startUp, std::string_view argumentText);
@@ -54,7 +52,7 @@ void Main(StartUp& startUp, std::string_view argumentText);
 // Runs Main as the program starts it: a failure inside it ends the program.
 void StartProgram(StartUp& startUp, std::string_view argumentText);
 
-// The preview inside the host's window, its handle read from the fourth character on.
-void ShowPreview(StartUp& startUp, std::string_view argumentText);
+// The preview inside the host's window (its handle read by ReadRunRequest).
+void ShowPreview(StartUp& startUp, std::uint32_t hostHandle);
 
 }  // namespace kel::app

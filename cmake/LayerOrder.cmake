@@ -26,6 +26,8 @@ set(KELVADRIN_PORT_RULES
   "platform/x11: platform platform/posix platform/portal assets basic"
   "platform/wayland: platform platform/posix platform/portal assets basic"
   "platform/win32: platform assets basic"
+  # The decoders of pictures from outside, on libpng and libjpeg-turbo or Windows' own.
+  "untrusted_pictures:"
   # The programs' entries: they offer their ports and start the logic.
   "platform/linux: app platform platform/x11 platform/wayland platform/linux/audio"
   "platform/win32/main.cpp: app platform platform/win32")
@@ -34,4 +36,5 @@ set(KELVADRIN_PORTABLE_PORTS "platform/mci" "platform/headless")
 # Single files with one more folder they may include.
 set(KELVADRIN_LAYER_EXCEPTIONS
   "app/record: platform/headless"  # the recorded run is the logic on the headless port
+  "app/desktop_picture: untrusted_pictures"  # the user's picture, read as hostile input
 )

@@ -7,7 +7,8 @@ file(GLOB_RECURSE kelvadrin_layer_files CONFIGURE_DEPENDS
      ${PROJECT_SOURCE_DIR}/display/*.[ch]* ${PROJECT_SOURCE_DIR}/controls/*.[ch]*
      ${PROJECT_SOURCE_DIR}/music/*.[ch]* ${PROJECT_SOURCE_DIR}/settings/*.[ch]*
      ${PROJECT_SOURCE_DIR}/forms/*.[ch]* ${PROJECT_SOURCE_DIR}/basic/*.[ch]*
-     ${PROJECT_SOURCE_DIR}/assets/*.[ch]* ${PROJECT_SOURCE_DIR}/platform/*.[ch]*)
+     ${PROJECT_SOURCE_DIR}/assets/*.[ch]* ${PROJECT_SOURCE_DIR}/platform/*.[ch]*
+     ${PROJECT_SOURCE_DIR}/untrusted_pictures/*.[ch]*)
 set(kelvadrin_layer_stamp ${PROJECT_BINARY_DIR}/layers.checked)
 add_custom_command(
   OUTPUT ${kelvadrin_layer_stamp}

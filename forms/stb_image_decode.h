@@ -1,7 +1,8 @@
 // The one place that talks to the image decoder, so its macros stay out of everything else.
+// It reads our own pictures, embedded in the program; a picture from outside goes through
+// untrusted_pictures/ instead.
 #pragma once
 
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -13,14 +14,7 @@ struct DecodedImage {
   std::vector<unsigned char> rgb;  // 3 bytes a pixel, rows top to bottom
 };
 
+// A PNG picture; an empty image when the bytes are anything else.
 DecodedImage DecodeRgb(std::span<const unsigned char> encoded);
-
-struct EncodedSize {
-  int width = 0;
-  int height = 0;
-};
-// The size the image's header declares, read without decoding it; nothing when the bytes are
-// no PNG or JPEG.
-std::optional<EncodedSize> ReadEncodedSize(std::span<const unsigned char> encoded);
 
 }  // namespace kel::forms

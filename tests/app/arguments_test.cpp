@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/run_mode.h"
+#include "basic/failure.h"
+
 namespace kel::app {
 namespace {
 
@@ -68,6 +71,26 @@ TEST(OurArguments, RunOptionsComeOffTheFrontAndLeaveTheHostsText) {
     EXPECT_EQ(parsed.verbose, c.verbose) << c.text;
     EXPECT_EQ(parsed.hostText, c.hostText) << c.text;
   }
+}
+
+// What the host's text asks for, decided before any window is looked up or made.
+TEST(RunRequest, TheLetterChoosesTheModeAndThePreviewReadsItsWindow) {
+  struct Case {
+    const char* text;
+    RunMode mode;
+    std::uint32_t previewHost;
+  };
+  for (const Case& c : {Case{"/s", RunMode::Display, 0}, Case{"", RunMode::Display, 0},
+                        Case{"/C:1234", RunMode::Dialog, 0}, Case{"/x", RunMode::EndAtOnce, 0},
+                        Case{"s", RunMode::EndAtOnce, 0}, Case{"/p 1234", RunMode::Preview, 1234},
+                        Case{"/P:12 34x", RunMode::Preview, 1234}, Case{"/p", RunMode::Preview, 0},
+                        Case{"/p -1", RunMode::Preview, 0xFFFFFFFFu}}) {
+    const RunRequest request = ReadRunRequest(c.text);
+    EXPECT_EQ(request.mode, c.mode) << c.text;
+    EXPECT_EQ(request.previewHost, c.previewHost) << c.text;
+  }
+  // Too large for a window: the start fails, which ends the program.
+  EXPECT_THROW(ReadRunRequest("/p 99999999999"), basic::Failure);
 }
 
 }  // namespace

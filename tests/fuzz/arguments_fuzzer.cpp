@@ -1,42 +1,49 @@
 // Any argument text, as a host or a user may start the program with: our own arguments are
-// read or refused, and the run-mode dispatch (preview, dialog, display) starts on the headless
-// port without a crash or an escaping exception.
+// read or refused, and what is left chooses a run mode, without a crash or an escaping
+// exception. Only the choice is made here: once it is made, the modes no longer look at the
+// text, so building their windows for every input would search nothing more, only slower.
 #include <cstdlib>
-#include <exception>
 
 #include "app/our_arguments.h"
-#include "app/start_up.h"
-#include "forms/runtime.h"
-#include "platform/headless/headless_platform.h"
-#include "tests/fuzz/fuzz_input.h"
+#include "app/run_mode.h"
+#include "basic/failure.h"
 
 using namespace kel;
+
+namespace {
+
+void Require(bool condition) {
+  if (!condition) std::abort();
+}
+
+void CheckOurArguments(const app::OurArguments& ours) {
+  if (ours.kind == app::OurArguments::Kind::Record) {
+    const app::RecordOptions& record = ours.record;
+    Require(record.steps >= 0 && record.size.width >= 1 && record.size.height >= 1 &&
+            record.size.width <= app::kMaxScreenSide && record.size.height <= app::kMaxScreenSide &&
+            std::int64_t{record.size.width} * record.size.height <= app::kMaxScreenPixels);
+  }
+  if (ours.kind == app::OurArguments::Kind::Bad) Require(!ours.problem.empty());
+}
+
+// The mode follows from the first two characters alone; only the preview reads further.
+void CheckRunRequest(std::string_view text) {
+  try {
+    const app::RunRequest request = app::ReadRunRequest(text);
+    if (request.mode != app::RunMode::Preview) Require(request.previewHost == 0);
+    if (text.size() > 2) Require(app::ReadRunRequest(text.substr(0, 2)).mode == request.mode);
+  } catch (const basic::Failure&) {
+    // A number too large for a window: the start fails and the program ends, as it should.
+    Require(app::ModeLetter(text) == "P");
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const app::OurArguments ours = app::ParseOurArguments(text);
-  if (ours.kind == app::OurArguments::Kind::Record) {
-    const auto& record = ours.record;
-    if (record.steps < 0 || record.size.width < 1 || record.size.height < 1 ||
-        record.size.width > app::kMaxScreenSide || record.size.height > app::kMaxScreenSide ||
-        std::int64_t{record.size.width} * record.size.height > app::kMaxScreenPixels) {
-      std::abort();
-    }
-    return 0;  // a recording writes files; its options are what matters here
-  }
-  if (ours.kind != app::OurArguments::Kind::None) return 0;
-
-  // A small screen and a host window for "/p", so each start is quick.
-  platform::headless::HeadlessPlatform os({64, 48});
-  os.SetFolders(fuzz::ScratchFolder(), fuzz::ScratchFolder());
-  os.AddForeignWindow("host", {0, 0, 152, 112});
-  try {
-    forms::Runtime runtime(os);
-    app::StartUp startUp(runtime);
-    app::StartProgram(startUp, text);
-    os.Advance(runtime, 250);
-  } catch (const std::exception&) {
-    std::abort();  // nothing escapes the dispatch
-  }
+  CheckOurArguments(ours);
+  if (ours.kind == app::OurArguments::Kind::None) CheckRunRequest(ours.hostText);
   return 0;
 }

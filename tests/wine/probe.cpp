@@ -11,6 +11,9 @@
 //                                 file in FOLDER, clicked at each point of its client area in
 //                                 turn, as a user would; BUTTON as xdotool numbers them (1 left,
 //                                 the default; 2 middle; 3 right)
+//   probe desktop-pictures FOLDER OUT
+//                                 each file of FOLDER read as a --desktop picture: written to
+//                                 OUT as NAME.png, or NAME.refused when it was refused
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,8 +21,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
+#include "app/desktop_picture.h"
 #include "app/start_up.h"
+#include "forms/png_file.h"
 #include "forms/runtime.h"
 #include "platform/codepage.h"
 #include "platform/headless/headless_platform.h"
@@ -144,6 +150,22 @@ int ClickDialog(const char* folder, std::span<char* const> points) {
   return 0;
 }
 
+int ReadDesktopPictures(const char* folder, const char* out) {
+  const std::filesystem::path into = kel::settings::PathFromUtf8(out);
+  std::filesystem::create_directories(into);
+  for (const auto& entry :
+       std::filesystem::directory_iterator(kel::settings::PathFromUtf8(folder))) {
+    const std::filesystem::path name = entry.path().filename();
+    const kel::app::DesktopPicture picture = kel::app::ReadDesktopPicture(entry.path());
+    if (const auto* pixels = std::get_if<kel::platform::PixelBuffer>(&picture)) {
+      if (!kel::forms::WritePng(into / (name.string() + ".png"), *pixels)) return 1;
+    } else {
+      std::ofstream(into / (name.string() + ".refused")) << std::get<std::string>(picture) << '\n';
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,9 +178,10 @@ int main(int argc, char** argv) {
     return ClickDialog(argv[2],
                        std::span<char* const>(argv + 3, static_cast<std::size_t>(argc - 3)));
   }
-  std::fprintf(
-      stderr,
-      "usage: probe codepage-dump OUT | settings-write FILE | "
-      "settings-read FILE OUT | settings-saves FILE N | dialog-clicks FOLDER X,Y[,BUTTON]...\n");
+  if (mode == "desktop-pictures" && argc == 4) return ReadDesktopPictures(argv[2], argv[3]);
+  std::fprintf(stderr,
+               "usage: probe codepage-dump OUT | settings-write FILE | "
+               "settings-read FILE OUT | settings-saves FILE N | dialog-clicks FOLDER "
+               "X,Y[,BUTTON]... | desktop-pictures FOLDER OUT\n");
   return 2;
 }

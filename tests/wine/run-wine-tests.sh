@@ -835,6 +835,29 @@ LC_ALL=C.UTF-8 wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ �
 wineserver -k 2>/dev/null
 wineserver -w
 
+echo "== --desktop pictures: the system's decoders against libpng and libjpeg-turbo"
+if [[ -n $native_probe ]]; then
+  pictures=$root/tests/fuzz/corpus/desktop_picture
+  "$native_probe" desktop-pictures "$pictures" "$work/pictures-linux"
+  timeout 120 wine "$probe" desktop-pictures "$(windows_path "$pictures")" \
+    "$(windows_path "$work/pictures-windows")" >/dev/null 2>&1
+  differing=()
+  for decoded in "$work/pictures-linux"/*; do
+    name=${decoded##*/}
+    windows=$work/pictures-windows/$name
+    if [[ $name == *.refused ]]; then
+      [[ -f $windows ]] || differing+=("${name%.refused} decodes on Windows only")
+    elif [[ ! -f $windows ]]; then
+      differing+=("${name%.png} is refused on Windows only")
+    elif [[ $(pixels_differing -fuzz 3% "$decoded" "$windows") != 0 ]]; then
+      differing+=("${name%.png} decodes to other pixels")
+    fi
+  done
+  [[ ${#differing[@]} == 0 ]] &&
+    pass "each desktop picture decodes (to the same pixels) or is refused as on Linux" ||
+    fail "desktop pictures" "$(IFS=,; echo "${differing[*]}")"
+fi
+
 echo "== --record on the headless port"
 record=$work/record-windows
 timeout 120 wine "$run/Kelvadrin.scr" --record "$(windows_path "$record")" --steps 6 --size 320x240 \
