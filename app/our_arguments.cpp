@@ -12,23 +12,55 @@ const char kUsage[] =
     "Usage: kelvadrin [/s | /c | /p ID]\n"
     "  /s                 run the screen saver full screen (also with no argument)\n"
     "  /c                 the settings dialog\n"
-    "  /p ID              a still preview inside the window ID\n"
+    "  /p ID              a still preview inside the window ID (decimal or 0x hex)\n"
     "Arguments of our own:\n"
     "  --help             this text\n"
     "  --version          the version\n"
     "  --record DIR [--steps N] [--size WxH] [--seed S] [--desktop FILE]\n"
-    "                     render the march off screen into DIR/frame-NNNN.png\n"
+    "                     render the march off screen into DIR/frame-NNNN.png: N+1 frames\n"
+    "                     (50 steps), WxH 1024x768, over the saved settings' background;\n"
+    "                     FILE, a PNG or JPEG, stands in for the desktop\n"
     "  -root              run inside the root window (screen-saver host module)\n"
     "  -window-id ID      run inside the window ID (screen-saver host module)\n"
     "  --backend NAME     draw with that port: x11 or wayland (before any other argument)\n"
-    "  --verbose          say which port was chosen and why (with --help too)\n";
+    "  --verbose          say which port was chosen and why (with --help too)\n"
+    "Window ids are decimal or 0x hex. A folder or file name with blanks goes in quotes.\n"
+    "Exit status: 0 done; 1 no display to run on, or a recording that failed; 2 bad\n"
+    "arguments, or a folder or picture --record cannot use; 3 a failure inside the program.\n";
 
 namespace {
 
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// Blank-separated words. A stretch in double quotes keeps its blanks, and two quotes inside it
+// stand for one, so a folder or a picture's name may hold blanks.
 std::vector<std::string> Words(std::string_view text) {
-  std::istringstream in{std::string(text)};
   std::vector<std::string> words;
-  for (std::string word; in >> word;) words.push_back(word);
+  std::string word;
+  bool inWord = false;
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      inWord = true;
+      if (quoted && i + 1 < text.size() && text[i + 1] == '"') {
+        word += '"';
+        ++i;
+      } else {
+        quoted = !quoted;
+      }
+    } else if (IsBlank(c) && !quoted) {
+      if (inWord) words.push_back(std::move(word));
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(std::move(word));
   return words;
 }
 
@@ -61,6 +93,10 @@ OurArguments Bad(std::string problem) {
   return parsed;
 }
 
+OurArguments UnknownOption(const std::string& word) {
+  return Bad("unknown option \"" + word + "\"");
+}
+
 OurArguments ParseRecord(const std::vector<std::string>& words) {
   OurArguments parsed;
   parsed.kind = OurArguments::Kind::Record;
@@ -86,7 +122,7 @@ OurArguments ParseRecord(const std::vector<std::string>& words) {
     } else if (name == "--desktop") {
       options.desktop = value;
     } else {
-      return Bad("unknown argument " + name);
+      return UnknownOption(name);
     }
   }
   return parsed;
@@ -125,6 +161,13 @@ bool TakeRunOptions(std::string_view& text, OurArguments& parsed) {
 
 }  // namespace
 
+std::string QuoteArgument(std::string_view argument) {
+  if (argument.find_first_of(" \t\"") == std::string_view::npos) return std::string(argument);
+  std::string quoted = "\"";
+  for (const char c : argument) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + '"';
+}
+
 OurArguments ParseOurArguments(std::string_view argumentText) {
   OurArguments parsed;
   if (!TakeRunOptions(argumentText, parsed)) return Bad("--backend needs a port's name");
@@ -143,12 +186,15 @@ OurArguments ParseOurArguments(std::string_view argumentText) {
     parsed.kind = OurArguments::Kind::Version;
   } else if (first == "--record") {
     return ParseRecord(words);
-  } else if (first == "-root") {
+  } else if (first == "-root" || first == "--root") {
     parsed.kind = OurArguments::Kind::Module;
-  } else if (first == "-window-id") {
+  } else if (first == "-window-id" || first == "--window-id") {
     parsed.kind = OurArguments::Kind::Module;
     if (words.size() < 2 || !ReadWindowId(words[1], parsed.moduleWindow))
       return Bad("-window-id needs a window id");
+  } else if (first.starts_with("--")) {
+    // A mistyped option of ours; the host's modes are single letters and end silently.
+    return UnknownOption(first);
   }
   return parsed;
 }

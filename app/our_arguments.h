@@ -41,7 +41,13 @@ struct OurArguments {
   std::string problem;  // why the arguments were refused
 };
 
+// Reads our arguments off the text; words are blank-separated, and a word in double quotes may
+// hold blanks ("" inside the quotes is one quote). An unknown "--" word is refused.
 OurArguments ParseOurArguments(std::string_view argumentText);
+
+// One argument of a list written into the argument text so that it reads back as one word: in
+// quotes when it holds a blank or a quote, else as it is.
+std::string QuoteArgument(std::string_view argument);
 
 extern const char kUsage[];
 

@@ -17,7 +17,8 @@ enum class RunMode {
 
 struct RunRequest {
   RunMode mode = RunMode::EndAtOnce;
-  // The preview's host: the number from the fourth character on; 0 when there is none.
+  // The preview's host: the number from the fourth character on, decimal or "0x" hex; 0 when
+  // there is none.
   std::uint32_t previewHost = 0;
 };
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "dialog/title_bar_zoom.h"
 #include "app/run_mode.h"
+#include "dialog/title_bar_zoom.h"
 #include "forms/runtime.h"
 #include "settings/settings.h"
 

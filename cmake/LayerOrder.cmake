@@ -19,7 +19,7 @@ set(KELVADRIN_PORTABLE_THIRD_PARTY "stb/")
 # interpreter) keep to the portable code's rule for <...> headers.
 set(KELVADRIN_PORT_RULES
   "platform/posix: platform"
-  "platform/portal: platform platform/posix"
+  "platform/portal: platform platform/posix untrusted_pictures"
   "platform/mci: platform"
   "platform/headless: platform"
   "platform/linux/audio: platform platform/mci platform/posix"

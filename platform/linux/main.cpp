@@ -1,6 +1,6 @@
-// The Linux program's entry: the argument text is argv[1..] joined by single blanks, and its
-// ports are Wayland's layer shell, for the full-screen run where the session offers it, and X11
-// (under Wayland through XWayland) for everything else.
+// The Linux program's entry: the argument text is argv[1..] joined by single blanks (one holding a
+// blank in quotes), and its ports are Wayland's layer shell, for the full-screen run where the
+// session offers it, and X11 (under Wayland through XWayland) for everything else.
 #include <cstdlib>
 #include <memory>
 #include <span>
@@ -63,7 +63,7 @@ std::string ArgumentText(std::span<char* const> arguments) {
   std::string text;
   for (const char* argument : arguments) {
     if (!text.empty()) text += ' ';
-    text += argument;
+    text += kel::app::QuoteArgument(argument);
   }
   return text;
 }

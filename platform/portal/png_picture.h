@@ -1,4 +1,4 @@
-// A PNG file's picture, as the desktop portal writes its screenshots.
+// A picture file's picture, as the desktop portal writes its screenshots (PNG).
 #pragma once
 
 #include <filesystem>
@@ -8,7 +8,7 @@
 
 namespace kel::platform::portal {
 
-// Nothing when the file cannot be read, is no PNG, or holds a picture larger than any screen
+// Nothing when the file cannot be read, is no PNG or JPEG, or holds a picture larger than any screen
 // (16384 pixels on a side, 128 megapixels).
 std::optional<PixelBuffer> ReadPngPicture(const std::filesystem::path& file);
 

@@ -28,6 +28,7 @@
 #include "platform/x11/window_at_point.h"
 #include "platform/x11/window_titles.h"
 #include "platform/x11/x11_window.h"
+#include "platform/x11/xwayland_desktop.h"
 #include "platform/x11/zoom_outline.h"
 
 namespace kel::platform::x11 {
@@ -78,9 +79,11 @@ SharedPixels X11Platform::CopyDesktop(PixelRect area, const SharedPixels& into) 
   const bool onScreen = Intersect(area, {0, 0, screen.width, screen.height}) == area;
   // A window's buffer is filled through the band the window shows it with: the server maps
   // those few pages once for both.
+  const PixelTarget target{copy.pixels.get(), copy.width, copy.height, copy.stride};
+  if (UnderWaylandSession() && ReadDesktopThroughPortal(area, screen, target)) return copy;
   X11Window* lender = onScreen ? connection_->WindowLending(copy.pixels.get()) : nullptr;
   if (!lender || !lender->ReadIntoBuffer(connection_->root(), area)) {
-    ReadDesktop(area, {copy.pixels.get(), copy.width, copy.height, copy.stride});
+    ReadDesktop(area, target);
   }
   return copy;
 }

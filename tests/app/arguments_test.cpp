@@ -31,6 +31,48 @@ TEST(OurArguments, AreRecognisedBeforeTheModeLetter) {
   }
 }
 
+// Each refusal names the mistake; the host's own modes are not ours to refuse.
+TEST(OurArguments, AMistakeIsNamed) {
+  struct Case {
+    const char* text;
+    const char* problem;  // empty: accepted
+  };
+  for (const Case& c : {
+           Case{"--hlep", "unknown option \"--hlep\""},
+           Case{"--Help", "unknown option \"--Help\""},
+           Case{"--", "unknown option \"--\""},
+           Case{"--record out --bogus 1", "unknown option \"--bogus\""},
+           Case{"--record out --steps many", "--steps needs a whole number from 0 to 100000"},
+           Case{"--backend", "--backend needs a port's name"},
+           Case{"-window-id 0xzz", "-window-id needs a window id"},
+           Case{"--root", ""},
+           Case{"--window-id 0x1e00007", ""},
+           Case{"/x", ""},
+           Case{"-x", ""},
+           Case{"/s --hlep", ""},
+       }) {
+    EXPECT_EQ(ParseOurArguments(c.text).problem, c.problem) << c.text;
+  }
+}
+
+// A path holding blanks comes through the argument text as one word when it is quoted.
+TEST(OurArguments, QuotedWordsKeepTheirBlanks) {
+  const OurArguments parsed = ParseOurArguments(
+      "--record \"/tmp/my frames\" --desktop \"C:\\My Pictures\\say \"\"hi\"\".png\"");
+  ASSERT_EQ(parsed.kind, Kind::Record) << parsed.problem;
+  EXPECT_EQ(parsed.record.folder, "/tmp/my frames");
+  EXPECT_EQ(parsed.record.desktop, "C:\\My Pictures\\say \"hi\".png");
+
+  // What the Linux program joins reads back as the words it was given.
+  for (const char* word : {"plain", "with blank", "tab\there", "a\"quote", "\"", "end\\"}) {
+    const OurArguments back =
+        ParseOurArguments("--record " + QuoteArgument(word) + " --desktop " + QuoteArgument(word));
+    ASSERT_EQ(back.kind, Kind::Record) << word;
+    EXPECT_EQ(back.record.folder, word);
+    EXPECT_EQ(back.record.desktop, word);
+  }
+}
+
 TEST(OurArguments, RecordTakesItsOptions) {
   const OurArguments parsed =
       ParseOurArguments("--record out --steps 7 --size 640x480 --seed 3 --desktop d.png");
@@ -80,17 +122,25 @@ TEST(RunRequest, TheLetterChoosesTheModeAndThePreviewReadsItsWindow) {
     RunMode mode;
     std::uint32_t previewHost;
   };
-  for (const Case& c : {Case{"/s", RunMode::Display, 0}, Case{"", RunMode::Display, 0},
-                        Case{"/C:1234", RunMode::Dialog, 0}, Case{"/x", RunMode::EndAtOnce, 0},
-                        Case{"s", RunMode::EndAtOnce, 0}, Case{"/p 1234", RunMode::Preview, 1234},
-                        Case{"/P:12 34x", RunMode::Preview, 1234}, Case{"/p", RunMode::Preview, 0},
-                        Case{"/p -1", RunMode::Preview, 0xFFFFFFFFu}}) {
+  for (const Case& c :
+       {Case{"/s", RunMode::Display, 0}, Case{"", RunMode::Display, 0},
+        Case{"/C:1234", RunMode::Dialog, 0}, Case{"/x", RunMode::EndAtOnce, 0},
+        Case{"s", RunMode::EndAtOnce, 0}, Case{"/p 1234", RunMode::Preview, 1234},
+        Case{"/P:12 34x", RunMode::Preview, 1234}, Case{"/p", RunMode::Preview, 0},
+        Case{"/p -1", RunMode::Preview, 0xFFFFFFFFu},
+        // Hex, as xwininfo and the hosts print ids.
+        Case{"/p 0x1e00007", RunMode::Preview, 0x1e00007},
+        Case{"/P:0X1E00007", RunMode::Preview, 0x1e00007},
+        Case{"/p  0xffffffff", RunMode::Preview, 0xFFFFFFFFu},
+        Case{"/p 0x1e0g", RunMode::Preview, 0x1e0}, Case{"/p 0x", RunMode::Preview, 0},
+        Case{"/p junk", RunMode::Preview, 0}, Case{"/c:0x1e00007", RunMode::Dialog, 0}}) {
     const RunRequest request = ReadRunRequest(c.text);
     EXPECT_EQ(request.mode, c.mode) << c.text;
     EXPECT_EQ(request.previewHost, c.previewHost) << c.text;
   }
   // Too large for a window: the start fails, which ends the program.
   EXPECT_THROW(ReadRunRequest("/p 99999999999"), basic::Failure);
+  EXPECT_THROW(ReadRunRequest("/p 0x100000000"), basic::Failure);
 }
 
 }  // namespace

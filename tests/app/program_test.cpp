@@ -49,6 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
         Exit{"a refused start", [] { return std::string("/s"); }, &Headless, kExitSuccess},
         Exit{"record", [] { return std::string("--record /nowhere"); }, nullptr, kExitSuccess},
         Exit{"bad arguments", [] { return std::string("--record"); }, nullptr, kExitBadArguments},
+        // A mistyped option is refused before any port is looked for, display or not.
+        Exit{"an unknown option", [] { return std::string("--hlep"); }, &Headless,
+             kExitBadArguments},
+        Exit{"an unknown option without a display", [] { return std::string("--hlep"); }, nullptr,
+             kExitBadArguments},
         Exit{"no display", [] { return std::string("/s"); }, [] { return nullptr; },
              kExitNoDisplay},
         Exit{"no port at all", [] { return std::string("/s"); }, nullptr, kExitNoDisplay},

@@ -1,6 +1,6 @@
 """The desktop from the desktop portal, when the compositor gives no copy: a stand-in portal on a
 private session bus answers with a picture, refuses, or never answers; each ends in the picture
-or in black, in time."""
+or in black, in time. The X11 port on XWayland, whose root holds no desktop, asks it too."""
 
 import os
 import re
@@ -17,6 +17,8 @@ SWAY_BACKGROUND = 0x305070
 
 
 class Portal(SwayTestCase):
+    xwayland = True
+
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
@@ -47,9 +49,9 @@ class Portal(SwayTestCase):
         cls.bus.wait(timeout=10)
         super().tearDownClass()
 
-    def desktop(self, *options):
+    def desktop(self, *options, env=None):
         """The probe's picture of the desktop, and how long it took in milliseconds."""
-        env = dict(self.sway.env, DBUS_SESSION_BUS_ADDRESS=self.bus_address)
+        env = dict(env or self.sway.env, DBUS_SESSION_BUS_ADDRESS=self.bus_address)
         out = os.path.join(self.sway.home, "probe.ppm")
         answer = self.sway.run(self.probe, *options, out, env=env)
         found = re.match(r"copied (\d+)x(\d+) in (\d+) ms", answer)
@@ -89,6 +91,14 @@ class Portal(SwayTestCase):
         self.assertEqual(portal.stdout.readline().split()[1], "interactive=0")
         self.assertEqual(os.listdir(self.pictures), ["desktop.png"], "the screenshot was left")
         print(f"  portal answer: {took} ms")
+
+    def test_the_x11_port_on_xwayland_takes_the_portals_picture(self):
+        self.portal("answer", self.picture)
+        x_env = dict(self.sway.env, DISPLAY=self.sway.x_display())
+        picture, took = self.desktop("--x11", env=x_env)
+        self.assertEqual((picture.width, picture.height), (1280, 720))
+        self.assertAll(picture, PURPLE)
+        print(f"  portal answer on XWayland: {took} ms")
 
     def test_a_portal_that_refuses_or_never_answers_leaves_black_in_time(self):
         for mode in ("refuse", "silent", None):

@@ -1,8 +1,9 @@
 // Takes the desktop's picture through the Wayland port, as the full-screen run does before its
 // surfaces show, for the scripted tests:
 //
-//   wayland_desktop_probe [--no-compositor-copies] PICTURE.ppm
+//   wayland_desktop_probe [--no-compositor-copies | --x11] PICTURE.ppm
 //
+// --x11 takes it through the X11 port instead, as a run on XWayland does.
 // Prints "copied WIDTHxHEIGHT in N ms" and writes the picture; "no wayland: REASON" when the
 // port cannot start.
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "platform/wayland/wayland_port.h"
+#include "platform/x11/x11_port.h"
 
 namespace {
 
@@ -43,18 +45,24 @@ void WritePpm(const SharedPixels& pixels, const char* path) {
 int main(int argc, char** argv) {
   WaylandOptions options;
   int next = 1;
+  bool x11 = false;
   if (argc > next && std::string(argv[next]) == "--no-compositor-copies") {
     options.compositorCopies = false;
     ++next;
+  } else if (argc > next && std::string(argv[next]) == "--x11") {
+    x11 = true;
+    ++next;
   }
   if (argc <= next) {
-    std::fprintf(stderr, "usage: wayland_desktop_probe [--no-compositor-copies] PICTURE.ppm\n");
+    std::fprintf(stderr,
+                 "usage: wayland_desktop_probe [--no-compositor-copies | --x11] PICTURE.ppm\n");
     return 2;
   }
   std::string whyNot;
-  const auto os = CreateWaylandPlatform(std::make_unique<NoMusic>(), options, whyNot);
+  const auto os = x11 ? x11::OpenX11Platform(std::make_unique<NoMusic>(), whyNot)
+                      : CreateWaylandPlatform(std::make_unique<NoMusic>(), options, whyNot);
   if (!os) {
-    std::printf("no wayland: %s\n", whyNot.c_str());
+    std::printf("no %s: %s\n", x11 ? "x11" : "wayland", whyNot.c_str());
     return 1;
   }
   const PixelSize screen = os->ScreenSize();

@@ -38,6 +38,18 @@ class Preview(ServerTestCase):
         finally:
             host.close()
 
+    def test_a_hex_id_as_xwininfo_prints_it_finds_the_host(self):
+        host = Helper(self.server, "host", "152", "112")
+        try:
+            process = self.start_program("/p", hex(host.id))
+            expected = read_image_file(os.path.join(ASSETS, "preview.png"))
+            self.assertTrue(wait_until(lambda: self.host_area(152, 112).pixels == expected.pixels,
+                                       3), "a hex id shows no preview")
+            self.assertEqual(host.tell("destroy"), "destroyed")
+            self.assertEnds(process, 1.0, "after the host went")
+        finally:
+            host.close()
+
     def test_a_host_that_is_no_window_ends_the_program_at_once(self):
         gone = Helper(self.server, "host", "50", "50")
         gone.tell("destroy")
@@ -49,6 +61,8 @@ class Preview(ServerTestCase):
             "colon form": ["/p:0"],
             "destroyed window": ["/p", str(gone.id)],
             "never a window": ["/P", "12345"],
+            "hex too large": ["/p", "0x100000000"],
+            "hex junk": ["/p", "0xzz"],
         }
         for name, arguments in cases.items():
             with self.subTest(name):
