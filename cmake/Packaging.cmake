@@ -31,10 +31,38 @@ configure_file(${packaging_dir}/kelvadrin-screensaver.desktop
 install(FILES ${packaging_out}/screensavers/kelvadrin.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
 
-# The manual page and the change log, compressed as Debian wants them.
+# A date YYYY-MM-DD as a Debian change log's trailer gives it, at noon UTC:
+# "Sun, 13 Dec 2026 12:00:00 +0000".
+function(kelvadrin_changelog_date iso out)
+  string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" matched "${iso}")
+  set(year ${CMAKE_MATCH_1})
+  set(day ${CMAKE_MATCH_3})
+  string(REGEX REPLACE "^0" "" month "${CMAKE_MATCH_2}")
+  string(REGEX REPLACE "^0" "" day_number "${day}")
+  math(EXPR month_index "${month} - 1")
+  # The day of the week by Sakamoto's rule: January and February count in the year before.
+  set(month_offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+  list(GET month_offsets ${month_index} offset)
+  set(y ${year})
+  if(month LESS 3)
+    math(EXPR y "${year} - 1")
+  endif()
+  math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${day_number}) % 7")
+  set(weekdays Sun Mon Tue Wed Thu Fri Sat)
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(GET weekdays ${weekday} weekday_name)
+  list(GET months ${month_index} month_name)
+  set(${out} "${weekday_name}, ${day} ${month_name} ${year} 12:00:00 +0000" PARENT_SCOPE)
+endfunction()
+
+# The manual page and the change log, compressed as Debian wants them; both are dated by the
+# release (cmake/Version.cmake).
 set(KELVADRIN_VERSION ${PROJECT_VERSION})
-set(KELVADRIN_MAINTAINER "The Kelvadrin developers <kelvadrin@example.org>"
-    CACHE STRING "Maintainer of the Debian package, as 'Name <address>'")
+kelvadrin_changelog_date(${KELVADRIN_RELEASE_DATE} KELVADRIN_CHANGELOG_DATE)
+# The package's maintainer, here and in the change log. The project has no public mail address
+# yet and Debian's tools insist on one, so it is in the top-level domain kept for names that
+# never resolve: plainly no one's, where a made-up one might reach a stranger.
+set(KELVADRIN_MAINTAINER "The Kelvadrin developers <developers@kelvadrin.invalid>")
 find_program(KELVADRIN_GZIP gzip REQUIRED)
 set(compressed "")
 foreach(file kelvadrin.6 changelog)
@@ -95,6 +123,9 @@ if(extra_depends)
   list(JOIN extra_depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 endif()
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
+# The settings dialog's help link opens the help page with xdg-open. Without it the link does
+# nothing and everything else works, so it is recommended (installed by default), not required.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 # The hosts are what most people run it in, but it runs on its own too.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | mate-screensaver")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

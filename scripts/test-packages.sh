@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Tests what users install. Makes the Debian package from a native build configured as
-# scripts/test.sh configures it (Debian's hardening flags, prefix /usr), checks it with lintian,
-# installs it on this machine, runs the installed program and the screen-saver hosts' tests
-# against it, removes it and checks that nothing is left.
+# scripts/test.sh configures it (Debian's hardening flags, prefix /usr), checks it with lintian
+# (no tag but the known ones), reads its fields back, checks its manual page and the README's
+# build lines (scripts/test-readme-builds.sh), installs it on this machine, runs the installed
+# program and the screen-saver hosts' tests against it, removes it and checks that nothing is
+# left.
 #
 #   scripts/test-packages.sh NATIVE_BUILD_DIR
 #
@@ -59,13 +61,43 @@ version=$(sed -n 's/^#define KELVADRIN_VERSION_TEXT "\(.*\)"$/\1/p' "$build/gene
 deb=$build/kelvadrin_${version}_amd64.deb
 [ -n "$version" ] && [ -f "$deb" ] && pass "built $(basename "$deb")" || { fail "no $deb"; finish; }
 
+# The tags lintian gives this package and why they stay; any other is new, and fails.
+known_tags=(
+  binary-has-unneeded-section           # .comment: CPack strips with strip's defaults
+  possible-documentation-but-no-doc-base-registration  # help.html is the dialog's page
+)
 lintian_report=$(lintian --display-info "$deb" 2>&1 | grep -v 'root privileges')
 echo "$lintian_report" | sed 's/^/  lintian: /'
-echo "$lintian_report" | grep -q '^E: ' && fail "lintian reports errors" || pass "lintian: no errors"
+new_tags=$(sed -n 's/^[EWIPX]: kelvadrin[^:]*: \([^ ]*\).*/\1/p' <<<"$lintian_report" | sort -u |
+  grep -vxF -f <(printf '%s\n' "${known_tags[@]%% *}"))
+[ -z "$new_tags" ] && pass "lintian: no new tags" || fail "lintian: new tags" "$(echo $new_tags)"
 
-depends=$(dpkg-deb -f "$deb" Depends)
-[[ $depends == *libx11-6* && $depends == *libc6* ]] && pass "dependencies from the shared libraries" ||
-  fail "dependencies" "$depends"
+field() { dpkg-deb -f "$deb" "$1"; }
+depends=$(field Depends)
+[[ $depends == *libx11-6* && $depends == *libc6* && $depends == *fonts-ipafont-gothic* ]] &&
+  pass "dependencies from the shared libraries, and the dialog's font" || fail "dependencies" "$depends"
+# The help link opens its page with xdg-open; the rest works without it.
+[ "$(field Recommends)" = "xdg-utils" ] && pass "recommends xdg-utils" ||
+  fail "Recommends" "$(field Recommends)"
+[ "$(field Suggests)" = "xscreensaver | mate-screensaver" ] && pass "suggests the hosts" ||
+  fail "Suggests" "$(field Suggests)"
+# One maintainer, set in one place: the package's and the change log's are the same.
+changelog=$build/packaging/changelog
+[ "$(field Maintainer)" = "$(dpkg-parsechangelog -l "$changelog" -S Maintainer)" ] &&
+  [[ $(field Maintainer) != *example.* ]] && pass "maintainer: $(field Maintainer)" ||
+  fail "Maintainer" "'$(field Maintainer)', change log: '$(dpkg-parsechangelog -l "$changelog" -S Maintainer)'"
+
+# The manual page formats without a warning in any locale, and is dated by the release as the
+# change log is.
+page=$build/packaging/kelvadrin.6
+warnings=$(LC_ALL=C man --warnings -l "$page" 2>&1 >/dev/null)
+[ -z "$warnings" ] && pass "man --warnings: nothing to say" || fail "man --warnings" "$warnings"
+page_date=$(sed -n 's/^\.TH KELVADRIN 6 "\([^"]*\)".*/\1/p' "$page")
+release_date=$(date -u -d "$(dpkg-parsechangelog -l "$changelog" -S Date)" +%F)
+[ -n "$page_date" ] && [ "$page_date" = "$release_date" ] && pass "the manual page is dated $page_date" ||
+  fail "the manual page's date" "'$page_date', the change log's: $release_date"
+
+check "the README's build lines configure" "$root/scripts/test-readme-builds.sh"
 
 check "desktop entries are valid" desktop-file-validate \
   "$root/packaging/debian/kelvadrin.desktop" "$build/packaging/screensavers/kelvadrin.desktop"
@@ -103,8 +135,14 @@ frames=$(mktemp -d)
 /usr/libexec/xscreensaver/kelvadrin --record "$frames" --steps 5 --size 320x240 --seed 1 >/dev/null
 count=$(find "$frames" -name 'frame-*.png' | wc -l)
 [ "$count" -eq 6 ] && pass "the installed program records 6 frames" || fail "--record" "$count frames"
+# As the manual page says: without options, 51 frames of 1024 x 768.
+/usr/libexec/xscreensaver/kelvadrin --record "$frames/default" >/dev/null
+count=$(find "$frames/default" -name 'frame-*.png' | wc -l)
+size=$(file -b "$frames/default/frame-0050.png" 2>&1)
+[ "$count" -eq 51 ] && [[ $size == *"1024 x 768"* ]] && pass "a recording by default: 51 frames of 1024 x 768" ||
+  fail "--record's defaults" "$count frames, the last: $size"
 rm -rf "$frames"
-check "the manual page formats" bash -c 'man -l /usr/share/man/man6/kelvadrin.6.gz >/dev/null 2>&1'
+check "the installed manual page formats" bash -c 'man -l /usr/share/man/man6/kelvadrin.6.gz >/dev/null 2>&1'
 
 echo "== The screen-saver hosts, running the installed program"
 tests=$(mktemp -d)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The README's two commands keep their word: a build folder run.sh configured (tests off) does
 # not turn test.sh's native tests off, a stage without tests fails, a failing stage is counted
-# in the summary and the later stages still run. Cheap: a configure and a listing, no build.
+# in the summary and the later stages still run; the check of the README's build lines fails on
+# lines that do not work. Cheap: a configure and a listing, no build.
 # Ends with "N passed, M failed".
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -84,6 +85,28 @@ expect_line "the total adds the stages up" '^total +FAILED +6 +4 +1 +1 +[0-9]+ +
 expect_line "the failing stages are named" '^FAILED: failing empty crashes ' "$output"
 grep -q "All tests passed" <<<"$output" && fail "\"All tests passed.\" after failures" ||
   pass "no \"All tests passed.\" after failures"
+
+echo "== The check of the README's build lines"
+# Lines it cannot stand behind fail before anything is configured, so this costs nothing.
+cat >"$work/README.md" <<'EOF'
+<!-- build lines: a package nobody lists -->
+```sh
+sudo apt-get install cmake kelvadrin-no-such-package
+```
+<!-- build lines: a line the check cannot run -->
+```sh
+make it so
+```
+EOF
+output=$("$root/scripts/test-readme-builds.sh" "$work/README.md" 2>&1)
+status=$?
+[ "$status" -ne 0 ] && pass "build lines that fail fail the check" || fail "status" "0 for broken lines"
+expect_line "a package that is not installed is named" 'not installed here: kelvadrin-no-such-package$' \
+  "$output"
+expect_line "a line it cannot run is named" '^make it so: a line this check cannot run' "$output"
+echo "no marker here" >"$work/README.md"
+"$root/scripts/test-readme-builds.sh" "$work/README.md" >/dev/null 2>&1 &&
+  fail "a README without build lines passes" || pass "a README without build lines fails"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -113,8 +113,8 @@ std::optional<unsigned> ChooseColour(unsigned long owner, const std::vector<unsi
   palette.colours.assign(kBasicColours.begin(), kBasicColours.end());
   palette.colours.insert(palette.colours.end(), presets.begin(), presets.end());
   palette.dialog =
-      gtk_dialog_new_with_buttons("色の設定", nullptr, GTK_DIALOG_MODAL, GtkLabel("_Cancel"),
-                                  GTK_RESPONSE_CANCEL, GtkLabel("_OK"), GTK_RESPONSE_OK, nullptr);
+      gtk_dialog_new_with_buttons("色の設定", nullptr, GTK_DIALOG_MODAL, kCancelLabel,
+                                  GTK_RESPONSE_CANCEL, kOkLabel, GTK_RESPONSE_OK, nullptr);
   gtk_window_set_resizable(GTK_WINDOW(palette.dialog), FALSE);
   gtk_container_add(GTK_CONTAINER(gtk_dialog_get_content_area(GTK_DIALOG(palette.dialog))),
                     Swatches(palette, presets.size()));

@@ -50,8 +50,8 @@ std::optional<std::string> ChooseOpenFile(unsigned long owner, const std::string
                                           const std::string& description,
                                           const std::string& patterns) {
   GtkWidget* dialog = gtk_file_chooser_dialog_new(
-      title.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, GtkLabel("_Cancel"),
-      GTK_RESPONSE_CANCEL, GtkLabel("_Open"), GTK_RESPONSE_ACCEPT, nullptr);
+      title.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, kCancelLabel, GTK_RESPONSE_CANCEL,
+      kOpenLabel, GTK_RESPONSE_ACCEPT, nullptr);
   gtk_file_chooser_set_local_only(GTK_FILE_CHOOSER(dialog), TRUE);
   gtk_window_set_default_size(GTK_WINDOW(dialog), 640, 440);
   GtkFileFilter* filter = gtk_file_filter_new();

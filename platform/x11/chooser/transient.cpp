@@ -36,8 +36,4 @@ void SayWhenShown(GtkWidget* dialog) {
   g_signal_connect(dialog, "map-event", G_CALLBACK(Shown), nullptr);
 }
 
-const char* GtkLabel(const char* label) {
-  return g_dgettext("gtk30", label);
-}
-
 }  // namespace kel::chooser
