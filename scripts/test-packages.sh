@@ -21,16 +21,7 @@ fi
 build=$(cd "$1" && pwd)
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-passed=0
-failed=0
-pass() {
-  echo "PASS $1"
-  passed=$((passed + 1))
-}
-fail() {
-  echo "FAIL $1${2:+: $2}"
-  failed=$((failed + 1))
-}
+source "$(dirname "$0")/checks.sh"
 check() { # check NAME COMMAND...: passes when the command succeeds
   local name=$1
   shift

@@ -8,16 +8,7 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d /tmp/kelvadrin-scripts.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
-pass() {
-  echo "PASS $1"
-  passed=$((passed + 1))
-}
-fail() {
-  echo "FAIL $1${2:+: $2}"
-  failed=$((failed + 1))
-}
+source "$root/scripts/checks.sh"
 # expect_line NAME REGEX TEXT: passes when a line of TEXT matches REGEX.
 expect_line() {
   if grep -qE "$2" <<<"$3"; then pass "$1"; else fail "$1" "no line matches /$2/ in:"$'\n'"$3"; fi

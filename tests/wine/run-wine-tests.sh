@@ -34,8 +34,7 @@ for tool in wine wineserver Xvfb xdotool import compare convert sox; do
 done
 
 work=$(mktemp -d /tmp/kelvadrin-wine.XXXXXX)
-passed=0
-failed=0
+source "$root/scripts/checks.sh"
 background=()
 xvfb_pid=
 
@@ -55,15 +54,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-pass() {
-  echo "PASS $1"
-  passed=$((passed + 1))
-}
-
-fail() {
-  echo "FAIL $1: $2"
-  failed=$((failed + 1))
-}
 
 # Runs a Windows program in the background; its pid goes to $last_pid, its status to FILE.status.
 start() {
