@@ -282,7 +282,9 @@ class WindowManagerTestCase(ServerTestCase):
         super().setUpClass()
         cls.manager = cls.server.start("openbox", stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL)
-        if not wait_until(lambda: "window id" in cls.xprop("-root", "_NET_SUPPORTING_WM_CHECK"),
+        # The manager names itself early in its start, but manages windows only once it has
+        # published its client list, last of all: a window mapped before may stay unframed.
+        if not wait_until(lambda: "_NET_CLIENT_LIST(" in cls.xprop("-root", "_NET_CLIENT_LIST"),
                           10):
             raise RuntimeError("the window manager did not start")
 
