@@ -182,16 +182,17 @@ struct WaveDeviceCount {
 
 }  // namespace call
 
-using Call = std::variant<
-    call::ScreenSize, call::PrimaryMonitor, call::TwipsPerPixel, call::CopyDesktop,
-    call::CopyHostedDesktop, call::NowMs, call::TimeOfDay, call::ProgramFolder,
-    call::UserSettingsFolder, call::RunEventLoop, call::CreateWindow, call::DestroyWindow,
-    call::FindWindow, call::ClaimSettingsDialog, call::WindowRect, call::Move, call::Show,
-    call::Hide, call::MakeTopmost, call::BecomeChildOf, call::Present, call::SetPointerShape,
-    call::TakeKeyboard, call::PointerPosition, call::WindowAt, call::ShowCursor, call::OpenFont,
-    call::SystemColour, call::ChooseColour, call::ChooseOpenFile, call::OpenAddress,
-    call::AnimateZoom, call::ReArmScreenSaver, call::Mci, call::MciErrorText,
-    call::PlayLoopingSound, call::StopSound, call::WaveDeviceCount>;
+using Call =
+    std::variant<call::ScreenSize, call::PrimaryMonitor, call::TwipsPerPixel, call::CopyDesktop,
+                 call::CopyHostedDesktop, call::NowMs, call::TimeOfDay, call::ProgramFolder,
+                 call::UserSettingsFolder, call::RunEventLoop, call::CreateWindow,
+                 call::DestroyWindow, call::FindWindow, call::ClaimSettingsDialog, call::WindowRect,
+                 call::Move, call::Show, call::Hide, call::MakeTopmost, call::BecomeChildOf,
+                 call::Present, call::SetPointerShape, call::TakeKeyboard, call::PointerPosition,
+                 call::WindowAt, call::ShowCursor, call::OpenFont, call::SystemColour,
+                 call::ChooseColour, call::ChooseOpenFile, call::OpenAddress, call::AnimateZoom,
+                 call::ReArmScreenSaver, call::Mci, call::MciErrorText, call::PlayLoopingSound,
+                 call::StopSound, call::WaveDeviceCount>;
 
 class CallLog {
  public:
