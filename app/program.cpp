@@ -5,6 +5,7 @@
 
 #include "app/our_arguments.h"
 #include "app/port_choice.h"
+#include "app/run_mode.h"
 #include "app/start_up.h"
 #include "display/march_screen.h"
 #include "kelvadrin_version.h"
@@ -45,8 +46,7 @@ void RunHostArguments(platform::Platform& os, std::string_view argumentText) {
 namespace {
 
 bool FullScreenRun(const OurArguments& ours) {
-  return ours.kind == OurArguments::Kind::None &&
-         (ours.hostText.empty() || ModeLetter(ours.hostText) == "S");
+  return ours.kind == OurArguments::Kind::None && ModeOf(ours.hostText) == RunMode::Display;
 }
 
 int RunArguments(std::string_view argumentText, const Ports& ports) {
@@ -74,6 +74,11 @@ int RunArguments(std::string_view argumentText, const Ports& ports) {
     case OurArguments::Kind::Module:
     case OurArguments::Kind::None:
       break;
+  }
+  // A mode letter the program does not know ends it silently, whether or not there is a display
+  // to run on.
+  if (ours.kind == OurArguments::Kind::None && ModeOf(ours.hostText) == RunMode::EndAtOnce) {
+    return kExitSuccess;
   }
   const PortChoice choice = ChoosePort(ports.natives, FullScreenRun(ours), ours.backend);
   if (ours.verbose) std::fprintf(stderr, "kelvadrin: %s\n", choice.why.c_str());

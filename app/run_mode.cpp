@@ -39,18 +39,24 @@ std::string ModeLetter(std::string_view argumentText) {
                      static_cast<char>(std::toupper(static_cast<unsigned char>(argumentText[1]))));
 }
 
-RunRequest ReadRunRequest(std::string_view argumentText) {
+RunMode ModeOf(std::string_view argumentText) {
   const std::string letter = ModeLetter(argumentText);
-  if (letter == "P") {
+  if (letter == "P") return RunMode::Preview;
+  if (letter == "C") return RunMode::Dialog;
+  if (letter == "S" || argumentText.empty()) return RunMode::Display;
+  return RunMode::EndAtOnce;
+}
+
+RunRequest ReadRunRequest(std::string_view argumentText) {
+  const RunMode mode = ModeOf(argumentText);
+  if (mode == RunMode::Preview) {
     // The first three characters (normally "/", the letter and a blank) are skipped whatever
     // they are.
     const std::string_view number = argumentText.size() > 3 ? argumentText.substr(3) : "";
     if (const auto hex = HexWindowId(number)) return {RunMode::Preview, *hex};
     return {RunMode::Preview, static_cast<std::uint32_t>(basic::CLng(basic::Val(number)))};
   }
-  if (letter == "C") return {RunMode::Dialog};
-  if (letter == "S" || argumentText.empty()) return {RunMode::Display};
-  return {RunMode::EndAtOnce};
+  return {mode};
 }
 
 }  // namespace kel::app

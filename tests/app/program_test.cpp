@@ -54,6 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
              kExitBadArguments},
         Exit{"an unknown option without a display", [] { return std::string("--hlep"); }, nullptr,
              kExitBadArguments},
+        // A mode letter the program does not know ends it silently, display or not.
+        Exit{"an unknown mode without a display", [] { return std::string("/x"); }, nullptr,
+             kExitSuccess},
         Exit{"no display", [] { return std::string("/s"); }, [] { return nullptr; },
              kExitNoDisplay},
         Exit{"no port at all", [] { return std::string("/s"); }, nullptr, kExitNoDisplay},

@@ -31,6 +31,14 @@ class Arguments(ServerTestCase):
                     self.assertEqual((done.returncode, done.stderr, done.stdout),
                                      (2, message, ""))
 
+    def test_an_unknown_mode_letter_ends_silently_with_or_without_a_display(self):
+        no_display = {k: v for k, v in os.environ.items()
+                      if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        for name, env in (("display", self.server.env), ("no display", no_display)):
+            with self.subTest(name):
+                done = self.run_program("/x", env=env)
+                self.assertEqual((done.returncode, done.stderr, done.stdout), (0, "", ""))
+
     def test_a_folder_and_a_picture_with_blanks_reach_record_whole(self):
         with tempfile.TemporaryDirectory() as work:
             folder = os.path.join(work, "my frames 〜")
