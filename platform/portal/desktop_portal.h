@@ -10,6 +10,10 @@
 
 namespace kel::platform::portal {
 
+// How long a port waits for the portal's picture before the march starts: a portal may wait for
+// the user, or never answer at all.
+inline constexpr std::int64_t kScreenshotWaitMs = 220;
+
 enum class PortalAnswer {
   Picture,   // `target` holds the desktop
   Refused,   // the portal said no, or sent something that is no picture

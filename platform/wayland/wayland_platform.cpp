@@ -21,10 +21,8 @@ namespace kel::platform::wayland {
 namespace {
 
 // How long the desktop's picture may hold up the first frame. The compositor copies in a frame
-// or two: one that has not answered by then is stuck, and its desktop stays black. The portal
-// may wait for the user, or never answer at all: the march starts regardless.
+// or two: one that has not answered by then is stuck, and its desktop stays black.
 constexpr std::int64_t kCompositorCopyMs = 500;
-constexpr std::int64_t kPortalMs = 220;
 
 }  // namespace
 
@@ -93,7 +91,7 @@ SharedPixels WaylandPlatform::CopyDesktop(PixelRect area, const SharedPixels& in
   }
   // No copy from the compositor: the portal's picture of the whole desktop, else the black the
   // copy started as.
-  portal::ScreenshotThroughPortal(target, kPortalMs);
+  portal::ScreenshotThroughPortal(target, portal::kScreenshotWaitMs);
   return copy;
 }
 

@@ -10,14 +10,6 @@
 
 namespace kel::platform::x11 {
 
-namespace {
-
-// As long as the Wayland port waits: a portal that asks the user or never answers costs the
-// first frame no more than this.
-constexpr std::int64_t kPortalMs = 220;
-
-}  // namespace
-
 bool UnderWaylandSession() {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return wayland != nullptr && *wayland != '\0';
@@ -25,12 +17,13 @@ bool UnderWaylandSession() {
 
 bool ReadDesktopThroughPortal(PixelRect area, PixelSize screen, PixelTarget target) {
   if (area == PixelRect{0, 0, screen.width, screen.height}) {
-    return portal::ScreenshotThroughPortal(target, kPortalMs) == portal::PortalAnswer::Picture;
+    return portal::ScreenshotThroughPortal(target, portal::kScreenshotWaitMs) ==
+           portal::PortalAnswer::Picture;
   }
   // A part of the screen: the whole screenshot first, then the part under the area.
   std::vector<Pixel> whole(static_cast<std::size_t>(screen.width) * screen.height);
   if (portal::ScreenshotThroughPortal({whole.data(), screen.width, screen.height, screen.width},
-                                      kPortalMs) != portal::PortalAnswer::Picture) {
+                                      portal::kScreenshotWaitMs) != portal::PortalAnswer::Picture) {
     return false;
   }
   for (int y = 0; y < target.height; ++y) {
