@@ -116,8 +116,10 @@ sanitizers_stage() {
   step wait await_build native
   step compile compile_aside cmake --build "$sanitize" -j "$jobs" || return 1
   touch "$stage_logs/sanitizers.built"
+  # The native stage holds the program to its time limits; here a run may end three times later,
+  # as the leak check at exit and the checked allocations slow it beside the other stages.
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    LSAN_OPTIONS="suppressions=$root/tests/lsan-suppressions.txt" \
+    LSAN_OPTIONS="suppressions=$root/tests/lsan-suppressions.txt" KELVADRIN_TIME_FACTOR=3 \
     step run run_ctest "$sanitize" -j "$jobs"
 }
 

@@ -24,6 +24,9 @@ ASSETS = os.environ.get("KELVADRIN_ASSETS", "")
 BANDS = [0xC04020, 0x20C040, 0x2040C0, 0xC0C020, 0x20C0C0, 0xC020C0, 0x808080, 0xF0F0F0]
 PLAIN = 0x305070
 HOST_GREY = 0x909090
+# How much longer a program may take to end than its users would wait: 1 for the real build; the
+# sanitizers' build, which checks every allocation and the leaks at exit, sets more.
+TIME_FACTOR = float(os.environ.get("KELVADRIN_TIME_FACTOR", "1"))
 
 
 class Picture:
@@ -248,6 +251,7 @@ class ServerTestCase(unittest.TestCase):
         return process
 
     def assertEnds(self, process, within, message=""):
+        within *= TIME_FACTOR
         try:
             status = process.wait(timeout=within)
         except subprocess.TimeoutExpired:
