@@ -108,9 +108,6 @@ class XServer:
         self.env.pop("XSCREENSAVER_WINDOW", None)
         # Run from a Wayland session, the full-screen run would take the compositor instead.
         self.env.pop("WAYLAND_DISPLAY", None)
-        # The choosers' recent files of their own: a file an earlier run chose is not offered,
-        # and the tester's own list is left alone.
-        self.env["XDG_DATA_HOME"] = os.path.join(self.folder, "data")
 
     def stop(self):
         self.process.terminate()
