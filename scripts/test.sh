@@ -162,20 +162,8 @@ windows_stage() {
   return "$status"
 }
 
-# Waits until the stages beside the others have ended.
-await_background() {
-  local stage
-  for stage in "${background[@]}"; do
-    is_wanted "$stage" || continue
-    until [ -f "$stage_logs/$stage.result" ]; do sleep 1; done
-  done
-}
-
 packages_stage() {
   step native built_by native "$native" configure_test_build all || return 1
-  # The hosts' tests time how soon a run ends after their signal: on a machine busy with the
-  # other stages that measures the load, not the program.
-  step wait await_background
   step run run_counted "$root/scripts/test-packages.sh" "$native"
 }
 
