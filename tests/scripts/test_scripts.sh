@@ -2,7 +2,8 @@
 # The README's two commands keep their word: a build folder run.sh configured (tests off) does
 # not turn test.sh's native tests off, a stage without tests fails, a failing stage is counted
 # in the summary and the later stages still run; the check of the README's build lines fails on
-# lines that do not work. Cheap: a configure and a listing, no build.
+# lines that do not work; every program the tests start comes from a package the lists name.
+# Cheap: a configure and a listing, no build.
 # Ends with "N passed, M failed".
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -98,6 +99,27 @@ expect_line "a line it cannot run is named" '^make it so: a line this check cann
 echo "no marker here" >"$work/README.md"
 "$root/scripts/test-readme-builds.sh" "$work/README.md" >/dev/null 2>&1 &&
   fail "a README without build lines passes" || pass "a README without build lines fails"
+
+echo "== The programs the tests start come from the package lists"
+# A program only ever installed by hand passes here and fails on a new machine.
+while read -r line; do
+  case $line in
+    PASS\ *) pass "${line#PASS }" ;;
+    FAIL\ *) fail "${line#FAIL }" ;;
+  esac
+done < <("$root/scripts/check-commands.py" "$root")
+probe=$work/commands
+mkdir -p "$probe/scripts" "$probe/tests"
+echo python3 >"$probe/scripts/packages-test.txt"
+printf 'import subprocess\nsubprocess.run(["no-such-program-here", "x"])\nsubprocess.run(["cmake", "."])\n' \
+  >"$probe/tests/probe.py"
+output=$("$root/scripts/check-commands.py" "$probe" 2>&1)
+status=$?
+[ "$status" -ne 0 ] && pass "a program no list provides fails the check" || fail "status" "0 for $output"
+expect_line "a program that is not installed is named" '^FAIL no-such-program-here, .*is not installed' \
+  "$output"
+expect_line "a program from a package no list names is named" '^FAIL cmake, .*comes from cmake, which no package list' \
+  "$output"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -54,12 +54,20 @@ class DialogMishaps(DialogTestCase):
                 self.assertTrue(wait_until(lambda: not self.server.visible_windows(TITLE), 5))
 
     def stand_in_chooser(self, script):
-        """Puts a shell script where the program looks for its chooser helper."""
+        """Puts a shell script where the program looks for its chooser helper. It notes the
+        moment it starts (`chooser_started`), which is when the program starts waiting on it."""
         helper = os.path.join(self.folder, "kelvadrin-chooser")
         with open(helper, "w") as file:
-            file.write("#!/bin/sh\n" + script)
+            file.write("#!/bin/sh\nread up rest < /proc/uptime; echo $up > \"$0.started\"\n" + script)
         os.chmod(helper, stat.S_IRWXU)
         return helper
+
+    def seconds_since_the_chooser_started(self, helper):
+        """On the clock /proc/uptime reads, which counts in whole hundredths: never less than
+        the true time since the start."""
+        assert wait_until(lambda: os.path.exists(helper + ".started"), 5), "no chooser started"
+        with open(helper + ".started") as file:
+            return time.clock_gettime(time.CLOCK_BOOTTIME) - float(file.read())
 
     def test_a_chooser_that_never_shows_a_window_is_ended_and_the_dialog_goes_on(self):
         # It even ignores the polite request to stop.
@@ -67,7 +75,6 @@ class DialogMishaps(DialogTestCase):
         dialog = self.open_dialog()
         name = dialog.picture(LBL_FNAME).pixels
         dialog.click(BUTTONS["Cmd_BGM"])
-        started = time.monotonic()
         self.addCleanup(kill_recorded, helper + ".pid")
         chooser = read_number(helper + ".pid")
         before = self.server.settled_screenshot((dialog.left, dialog.top, *CLIENT))
@@ -76,7 +83,9 @@ class DialogMishaps(DialogTestCase):
         self.assertTrue(wait_until(lambda: dialog.picture().pixels == before.pixels, 3),
                         "the dialog was not drawn again while the chooser hung")
         self.assertTrue(wait_until(lambda: process_gone(chooser), 15), "the chooser was kept")
-        waited = time.monotonic() - started
+        # The program's 10 s run from before the chooser's first line: the start of a process
+        # is far below the half second of slack.
+        waited = self.seconds_since_the_chooser_started(helper)
         self.assertTrue(9.5 <= waited <= 13, f"ended after {waited:.1f} s, not after 10 s")
         # Taken as cancelled: no file, and the dialog hears its close box again.
         self.assertEqual(dialog.picture(LBL_FNAME).pixels, name)
@@ -88,14 +97,13 @@ class DialogMishaps(DialogTestCase):
     def choose_song_and_save(self, script, at_least):
         song = os.path.join(self.folder, "song.mp3")
         open(song, "w").close()
-        self.stand_in_chooser(script.replace("SONG", song))
+        helper = self.stand_in_chooser(script.replace("SONG", song))
         dialog = self.open_dialog()
         before = dialog.picture(LBL_FNAME).pixels
         dialog.click(BUTTONS["Cmd_BGM"])
-        started = time.monotonic()
         self.assertTrue(wait_until(lambda: dialog.picture(LBL_FNAME).pixels != before,
                                    at_least + 3), "the chosen file never showed")
-        self.assertGreaterEqual(time.monotonic() - started, at_least)
+        self.assertGreaterEqual(self.seconds_since_the_chooser_started(helper), at_least)
         self.close_with(dialog, "設定")
         self.assertEqual(self.saved(), settings_bytes(" 0", " 0", " 75", " 0", " 0", song))
 
