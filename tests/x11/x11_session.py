@@ -231,10 +231,17 @@ class ServerTestCase(unittest.TestCase):
             if not path or not os.access(path, os.X_OK):
                 raise RuntimeError(f"{tool} must name the program to test")
         cls.server = XServer(cls.width, cls.height)
+        # The choosers' recent files in a folder of the tests' own: the tester's list is left
+        # alone and a file an earlier run chose is not offered. Readable by all, as the
+        # programs under test may run as another user.
+        cls.data_home = tempfile.mkdtemp(prefix="kelvadrin-data-")
+        os.chmod(cls.data_home, 0o755)
+        cls.server.env["XDG_DATA_HOME"] = cls.data_home
 
     @classmethod
     def tearDownClass(cls):
         cls.server.stop()
+        shutil.rmtree(cls.data_home, ignore_errors=True)
 
     def setUp(self):
         self.programs = []
