@@ -58,7 +58,7 @@ void drawLeg(Canvas& c, const LegPose& leg, Tone tone) {
 
   Mask femur = c.blankMask();
   // A small head, so the socket's lit rim shows round it, and the trochanter below and behind.
-  femur.disc(leg.hip, 2.3);
+  femur.disc(leg.hip, 2.2);
   femur.disc(leg.hip + 5.5 * thigh + 2.2 * thighBack, 1.8);
   femur.capsule(leg.hip, leg.knee, 1.3, 1.6);
   femur.ellipse(leg.knee - 0.6 * thigh + 0.8 * thighBack, 2.6, 3.0, angleOf(thigh));  // condyles
@@ -138,9 +138,10 @@ void drawPelvis(Canvas& c, const TrunkFrame& t) {
   pelvis.polygon(outline);
   c.paintBone(pelvis, kNearTone);
 
-  // The wing's shallow hollow under a light rim along the crest.
-  const Vec2 fossa[] = {t.at(5.5, 8),  t.at(3, 10.5),   t.at(-0.5, 11.2), t.at(-4.5, 10.5),
-                        t.at(-7, 8.5), t.at(-7.5, 6.5), t.at(-4, 5),      t.at(1.5, 5.5)};
+  // The wing's outer face turns away from the light behind the ASIS, under a light rim along
+  // the crest.
+  const Vec2 fossa[] = {t.at(2.5, 10.2), t.at(-1, 11.2),  t.at(-5, 10.5), t.at(-7.5, 8.5),
+                        t.at(-8, 6),     t.at(-5.5, 4.2), t.at(-2, 5),    t.at(1, 7.5)};
   Mask hollow = c.blankMask();
   hollow.polygon(fossa);
   c.paintFlat(hollow, kShade);
@@ -148,10 +149,10 @@ void drawPelvis(Canvas& c, const TrunkFrame& t) {
   // The hip socket, a dark cup round the femur's head, and the obturator foramen below and in
   // front of it.
   Mask socketRim = c.blankMask();
-  socketRim.disc(t.hip, 4.6);
-  c.paintFlat(socketRim, kDeepShade);
+  socketRim.disc(t.hip, 5.3);
+  c.paintFlat(socketRim, kHighlight);
   Mask holes = c.blankMask();
-  holes.disc(t.hip, 3.6);
+  holes.disc(t.hip, 4.3);
   holes.ellipse(t.at(2.2, -6.4), 2.4, 1.6, t.leanDeg);
   c.paintFlat(holes, kCavity);
 }
