@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Makes the README's pictures from a native build: docs/march.png, a recorded frame of the march,
-# and docs/dialog.png, the settings dialog as `kelvadrin /c` shows it on a private X server under
-# a small window manager, cropped to its frame.
+# Makes the README's pictures from a native build: docs/march.png, a recorded frame of the march;
+# docs/march.gif, four seconds of it in motion; docs/sprites.png, the 24 phases of the walk cycle
+# as the program holds them; and docs/dialog.png, the settings dialog as `kelvadrin /c` shows it
+# on a private X server under a small window manager, cropped to its frame.
 #
 #   scripts/make-docs-pictures.sh [BUILD_DIR]      (default: build)
 #
@@ -27,9 +28,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The march: a fixed seed and step, so the picture is the same every time.
-"$program" --record "$work/march" --steps 58 --size 640x360 --seed 1
+# The march: a fixed seed and step, so the pictures are the same every time. The animation runs
+# 40 steps of 100 ms, as the march timer does, while the four cross the middle of the desktop.
+"$program" --record "$work/march" --steps 77 --size 640x360 --seed 1
 cp "$work/march/frame-0058.png" "$docs/march.png"
+mapfile -t steps < <(seq -f "$work/march/frame-%04g.png" 38 77)
+convert -delay 10 -loop 0 "${steps[@]}" -layers Optimize "$docs/march.gif"
+
+# The walk cycle's 24 phases in two rows, each frame's box edged in dark blue.
+montage "$here"/assets/sprites/master-{01..24}.png -tile 12x2 -geometry +2+2 \
+  -background '#3a3a60' "$docs/sprites.png"
 
 # The dialog: a copy of the program beside a settings file of its own, so nothing of the
 # user's is read or written.
@@ -71,4 +79,4 @@ width=$(($(field 'Width') + left + right))
 height=$(($(field 'Height') + top + bottom))
 import -window root -crop "${width}x${height}+${x}+${y}" +repage "$docs/dialog.png"
 
-echo "made $docs/march.png and $docs/dialog.png (${width} x ${height})"
+echo "made $docs/march.png, march.gif, sprites.png and dialog.png (${width} x ${height})"

@@ -24,27 +24,29 @@ void drawArm(Canvas& c, const ArmPose& arm, Tone tone) {
   const Vec2 upper = unit(arm.elbow - arm.shoulder);
   const Vec2 fore = unit(arm.wrist - arm.elbow);
 
+  // Humerus: a round head in the shoulder, a 3 px shaft and the condyles at the elbow.
   Mask humerus = c.blankMask();
-  humerus.disc(arm.shoulder, 2.8);
-  humerus.capsule(arm.shoulder, arm.elbow - 1.0 * upper, 1.4, 1.2);
-  humerus.disc(arm.elbow - 1.2 * upper, 2.0);
+  humerus.disc(arm.shoulder, 2.7);
+  humerus.capsule(arm.shoulder, arm.elbow - 1.4 * upper, 1.8, 1.3);
+  humerus.ellipse(arm.elbow - 1.4 * upper, 2.2, 1.8, angleOf(upper));
   c.paintBone(humerus, tone);
 
-  // Radius and ulna: two fine lines; the ulna pokes out behind the elbow as the olecranon.
+  // Radius and ulna: two fine lines a pixel apart; the ulna, on the upper arm's side, pokes
+  // out past the elbow as the olecranon.
   Vec2 side = backOf(fore);
   if (dot(side, upper) < 0) side = -1.0 * side;
   Mask forearm = c.blankMask();
-  forearm.line(arm.elbow + 1.6 * upper + 0.6 * side, arm.wrist + 0.8 * side);
-  forearm.line(arm.elbow + 2.0 * fore - 1.2 * side, arm.wrist - 1.2 * side);
+  forearm.line(arm.elbow + 1.6 * fore - 1.0 * side, arm.wrist - 1.0 * side);
+  forearm.line(arm.elbow + 1.8 * upper + 1.0 * side, arm.wrist + 1.0 * side);
   c.paintBone(forearm, tone);
 
-  // A loose fist with the thumb on its upper side.
+  // A loose fist in line with the forearm, the thumb on its upper side.
   Vec2 top = backOf(fore);
   if (top.y > 0) top = -1.0 * top;
-  const Vec2 fist = arm.wrist + 3.2 * fore;
+  const Vec2 fist = arm.wrist + 3.4 * fore;
   Mask hand = c.blankMask();
-  hand.ellipse(fist, 3.3, 2.7, angleOf(fore));
-  hand.capsule(fist + 1.6 * top - 0.8 * fore, fist + 2.9 * top + 1.6 * fore, 0.7, 0.6);
+  hand.ellipse(fist, 3.2, 2.5, angleOf(fore));
+  hand.capsule(fist + 1.8 * top - 0.6 * fore, fist + 2.6 * top + 2.2 * fore, 0.8, 0.7);
   c.paintBone(hand, tone);
 }
 
@@ -55,9 +57,10 @@ void drawLeg(Canvas& c, const LegPose& leg, Tone tone) {
   const Vec2 shankBack = backOf(shank);
 
   Mask femur = c.blankMask();
-  femur.disc(leg.hip, 2.6);
-  femur.disc(leg.hip + 4.0 * thigh + 2.4 * thighBack, 1.8);  // greater trochanter
-  femur.capsule(leg.hip, leg.knee, 1.6, 1.6);
+  // A small head, so the socket's lit rim shows round it, and the trochanter below and behind.
+  femur.disc(leg.hip, 2.2);
+  femur.disc(leg.hip + 5.5 * thigh + 2.2 * thighBack, 1.8);
+  femur.capsule(leg.hip, leg.knee, 1.3, 1.6);
   femur.ellipse(leg.knee - 0.6 * thigh + 0.8 * thighBack, 2.6, 3.0, angleOf(thigh));  // condyles
   c.paintBone(femur, tone);
 
@@ -92,63 +95,72 @@ void drawLeg(Canvas& c, const LegPose& leg, Tone tone) {
   c.paintBone(toes, tone);
 }
 
-void drawPelvis(Canvas& c, const TrunkFrame& t) {
-  // The sacrum sits between the hip bones, so it shows darker behind the ilium.
-  const Vec2 wedge[] = {t.at(-6.5, 9),   t.at(-12.5, 8), t.at(-14, 2), t.at(-13, -4),
-                        t.at(-11.5, -8), t.at(-10, -4),  t.at(-8.5, 3)};
-  Mask sacrum = c.blankMask();
-  sacrum.polygon(wedge);
-  c.paintBone(sacrum, kFarTone);
-
-  // Ilium fan (crest on top, ASIS in front, PSIS behind), the sciatic notch, then the ischium
-  // and pubis hooking round under the hip socket.
-  const Vec2 outline[] = {
-      t.at(7, 3.5),   t.at(6.5, 7),   t.at(4, 10.5),     t.at(0, 12.5),   t.at(-5, 12.5),
-      t.at(-9, 10.5), t.at(-11, 7),   t.at(-10, 4),      t.at(-7, 1),     t.at(-6.5, -1.5),
-      t.at(-8.5, -4), t.at(-8, -7.5), t.at(-6.5, -10.5), t.at(-3.5, -11), t.at(0, -9.5),
-      t.at(4.5, -8),  t.at(6.5, -6),  t.at(6.5, -3.5),   t.at(4, -2.5),   t.at(5.5, 0.5),
-      t.at(5.5, 2),
-  };
-  Mask pelvis = c.blankMask();
-  pelvis.polygon(outline);
-  c.paintBone(pelvis, kNearTone);
-
-  // The wing's hollow, leaving a light rim along the crest.
-  const Vec2 fossa[] = {t.at(4.5, 5),  t.at(3, 8.5),  t.at(-1, 10.5),  t.at(-5, 10.5),
-                        t.at(-8, 8.5), t.at(-8.5, 6), t.at(-5.5, 3.5), t.at(0, 4)};
-  Mask hollow = c.blankMask();
-  hollow.polygon(fossa);
-  c.paintFlat(hollow, kDeepShade);
-
-  Mask socketRim = c.blankMask();
-  socketRim.disc(t.hip, 4.2);
-  c.paintFlat(socketRim, kShade);
-  Mask holes = c.blankMask();
-  holes.disc(t.hip, 2.8);
-  holes.ellipse(t.at(2, -6.3), 2.4, 1.5, t.leanDeg);  // obturator foramen
-  c.paintFlat(holes, kCavity);
-}
-
-// Square vertebra blocks stacked straight up the picture with one pixel between them, so the
-// gaps never close or double up as the trunk leans.
-void drawBlocks(Canvas& c, Vec2 bottom, Vec2 top, int size, Tone tone, double bulge = 0) {
-  const int pitch = size + 1;
-  const int y0 = static_cast<int>(std::floor(bottom.y)) - size / 2;
+// Vertebra blocks stacked straight up the picture with one pixel between them, so the gaps
+// never close or double up as the trunk leans.
+void drawBlocks(Canvas& c, Vec2 bottom, Vec2 top, int width, int height, Tone tone,
+                double bulge = 0) {
+  const int pitch = height + 1;
+  const int y0 = static_cast<int>(std::floor(bottom.y)) - height / 2;
   const int count = static_cast<int>((bottom.y - top.y) / pitch) + 1;
   for (int j = 0; j < count; ++j) {
     const double t = count > 1 ? double(j) / (count - 1) : 0;
     const double x = bottom.x + t * (top.x - bottom.x) + bulge * std::sin(kPi * t);
     Mask block = c.blankMask();
-    block.rect(static_cast<int>(std::floor(x)) - size / 2, y0 - pitch * j, size, size);
+    block.rect(static_cast<int>(std::floor(x)) - width / 2, y0 - pitch * j, width, height);
     c.paintBone(block, tone);
   }
 }
 
-void drawSpine(Canvas& c, const Pose& p) {
+// The sacrum and the lumbar column go in before the hip bone, whose crest overlaps the lowest
+// lumbar vertebra as it does in profile.
+void drawLowerSpine(Canvas& c, const TrunkFrame& t) {
+  const Vec2 wedge[] = {t.at(-5.5, 9),     t.at(-11.5, 9.5), t.at(-13.5, 4), t.at(-13, -2),
+                        t.at(-11.5, -7.5), t.at(-9.5, -8.5), t.at(-9, -3),   t.at(-7.5, 3)};
+  Mask sacrum = c.blankMask();
+  sacrum.polygon(wedge);
+  c.paintBone(sacrum, kFarTone);
+  drawBlocks(c, t.at(-7, 10), t.at(-8, 30), 5, 4, kNearTone, 1.5);  // lumbar, lordotic
+}
+
+void drawPelvis(Canvas& c, const TrunkFrame& t) {
+  // The hip bone in profile, round from the front: the ilium's fan with its crest from the ASIS
+  // over to the PSIS, the sciatic notch, the ischium down to its tuberosity, and the pubis
+  // forward under the hip socket, back up past the AIIS.
+  const Vec2 outline[] = {
+      t.at(8, 7.5),    t.at(6.5, 10.5),   t.at(3.5, 12.5),   t.at(-0.5, 13.2), t.at(-4.5, 12.3),
+      t.at(-8, 9.8),   t.at(-10, 6.8),    t.at(-10.3, 5),    t.at(-9, 3.6),    t.at(-6.5, 2.6),
+      t.at(-4.8, 0.5), t.at(-5, -2),      t.at(-6.8, -3.4),  t.at(-5.8, -4.6), t.at(-6.4, -7.5),
+      t.at(-6, -10.4), t.at(-3.6, -11.6), t.at(-1.6, -10.4), t.at(1, -9.6),    t.at(4, -9.4),
+      t.at(6.6, -8.6), t.at(7.4, -6.8),   t.at(6.6, -5.4),   t.at(4.8, -4.2),  t.at(4.6, -2.4),
+      t.at(5.2, 0.5),  t.at(6, 2.6),      t.at(5.2, 4.6),
+  };
+  Mask pelvis = c.blankMask();
+  pelvis.polygon(outline);
+  c.paintBone(pelvis, kNearTone);
+
+  // The wing's outer face turns away from the light behind the ASIS, under a light rim along
+  // the crest.
+  const Vec2 fossa[] = {t.at(2.5, 10.2), t.at(-1, 11.2),  t.at(-5, 10.5), t.at(-7.5, 8.5),
+                        t.at(-8, 6),     t.at(-5.5, 4.2), t.at(-2, 5),    t.at(1, 7.5)};
+  Mask hollow = c.blankMask();
+  hollow.polygon(fossa);
+  c.paintFlat(hollow, kShade);
+
+  // The hip socket, a dark cup round the femur's head, and the obturator foramen below and in
+  // front of it.
+  Mask socketRim = c.blankMask();
+  socketRim.disc(t.hip, 5.3);
+  c.paintFlat(socketRim, kHighlight);
+  Mask holes = c.blankMask();
+  holes.disc(t.hip, 4.3);
+  holes.ellipse(t.at(2.2, -6.4), 2.4, 1.6, t.leanDeg);
+  c.paintFlat(holes, kCavity);
+}
+
+void drawUpperSpine(Canvas& c, const Pose& p) {
   const TrunkFrame& t = p.trunk;
-  drawBlocks(c, t.at(-10, 26), t.at(-10, 54), 3, kFarTone);       // thoracic, behind the ribs
-  drawBlocks(c, t.at(-8, 7), t.at(-8.5, 23), 3, kNearTone, 2.0);  // lumbar, lordotic
-  drawBlocks(c, p.c7, p.atlas, 2, kNearTone);                     // cervical
+  drawBlocks(c, t.at(-10, 31), t.at(-10, 54), 3, 3, kFarTone);  // thoracic, behind the ribs
+  drawBlocks(c, p.c7, p.atlas, 3, 2, kNearTone);                // cervical
 }
 
 // Smooth curve through the given points (Catmull-Rom), sampled `steps` times per span.
@@ -169,19 +181,19 @@ std::vector<Vec2> smoothCurve(std::span<const Vec2> pts, int steps) {
 }
 
 void drawRibs(Canvas& c, const TrunkFrame& t) {
-  constexpr int kRibs = 9, kTrueRibs = 7;
+  constexpr int kRibs = 8, kTrueRibs = 6;
   std::vector<std::vector<Vec2>> ribs;
   for (int i = 0; i < kRibs; ++i) {
     // From the spine each rib sweeps down and forward and (for the true ribs) climbs along its
     // cartilage to the sternum. All have the same sweep, so neighbours never run together.
-    const double back = 53 - 3.6 * i;
+    const double back = 53 - 3.4 * i;
     std::vector<Vec2> knots = {{-8, back}};
     if (i < kTrueRibs) {
       knots.insert(knots.end(), {{-5.5, back - 5}, {3.5, back - 10.5}, {10.5, 47 - 2.6 * i}});
     } else {
       // Floating ribs stop short, clear of the lumbar spine.
       const double f = i - kTrueRibs;
-      knots.insert(knots.end(), {{-5 - f, back - 3.8 + f}, {2 - 5 * f, 19.5 + 0.3 * f}});
+      knots.insert(knots.end(), {{-5 - f, back - 3.8 + f}, {1.5 - 4 * f, 25.5 + f}});
     }
     std::vector<Vec2> path;
     for (Vec2 q : smoothCurve(knots, 6)) path.push_back(t.at(q.x, q.y));
@@ -201,7 +213,7 @@ void drawRibs(Canvas& c, const TrunkFrame& t) {
   for (const auto& rib : ribs) {
     for (std::size_t s = 1; s < rib.size(); ++s) bones.line(rib[s - 1], rib[s]);
   }
-  bones.capsule(t.at(10.5, 48), t.at(10.5, 31), 1.1, 0.9);  // sternum
+  bones.capsule(t.at(10.5, 48), t.at(10.5, 33), 1.1, 0.9);  // sternum
   c.paintBone(bones, kNearTone);
 
   Mask clavicle = c.blankMask();
@@ -209,48 +221,75 @@ void drawRibs(Canvas& c, const TrunkFrame& t) {
   c.paintBone(clavicle, kNearTone);
 }
 
+// The skull in profile, pixel by pixel: it is held level, so it is the same in every phase and
+// is drawn the way it should read at 1:1. H highlight, B bone, S shade, D deep shade, o cavity.
+// Round orbit under the brow ridge, the nasal notch below the nasal bones, the cheekbone and
+// zygomatic arch running back to the ear hole, the upper and lower tooth rows, and the mandible:
+// its ramus rises in front of the ear, clear of the skull behind the arch.
+constexpr int kSkullWidth = 20, kSkullHeight = 23;
+constexpr const char* kSkull[kSkullHeight] = {
+    "......HHHHHHH.......",  //
+    "....HHBBBBBBBHH.....",  //
+    "...HBBBBBBBBBBBH....",  //
+    "..HBBBBBBBBBBBBBH...",  //
+    ".SBBBBBBBBBBBBBBBH..",  //
+    ".SBBBBBBBBBBBBBBBBH.",  //
+    "SBBBBBBBBBBBBBBBBBH.",  //
+    "SBBBBBBBBBBBBBBBBBBH",  //
+    "SBBBBBBBBBBBBBSSHHHH",  //
+    "SBBBBBBBBBBBBSoooSBH",  //
+    "SBBBBBBBBBBBSoooooBH",  //
+    "SBBBBBBBBBBBSoooooBH",  //
+    ".SBBooBBBBBBSoooooBH",  //
+    ".SBBooBBBBBBBSoooBBS",  //
+    "..SBBBHHHHHHHHBBSoB.",  //
+    "...SS.BooooSBBBSooB.",  //
+    "....S.BB.SBBBBBBBBH.",  //
+    "......BB.SHoHoHoHoH.",  //
+    "......SBoBoBoBoBoB..",  //
+    "......SBBBBBBBBBBBBH",  //
+    "......SBBBBBBBBBBBBH",  //
+    ".......SSBBBBBBBBBS.",  //
+    ".........SSSSSSSS...",  //
+};
+// Where the top of the neck meets the grid.
+constexpr Vec2 kSkullAtlas{5.0, 16.0};
+
 void drawSkull(Canvas& c, Vec2 atlas) {
-  // The head stays level, so it is drawn on whole pixels and looks the same in every phase.
-  // Local coordinates: x forward, y up, origin at the jaw joint just above the atlas.
-  const int ox = static_cast<int>(std::lround(atlas.x - 1.0));
-  const int oy = static_cast<int>(std::lround(atlas.y - 2.5));
-  auto at = [&](double x, double y) { return Vec2{ox + x, oy - y}; };
-
-  Mask head = c.blankMask();
-  head.ellipse(at(-0.4, 5.5), 9.9, 8.6);
-  const Vec2 face[] = {at(3, 4),       at(9, 6.5),     at(11.2, 5.6),  at(10.6, 4.6),
-                       at(10.8, 1.2),  at(12.2, -1.2), at(11.2, -2.2), at(11.4, -5.6),
-                       at(10.8, -6.4), at(4.5, -6.4),  at(2.5, -2.5),  at(2, 1)};
-  head.polygon(face);
-  c.paintBone(head, kNearTone);
-
-  const Vec2 jaw[] = {at(-1.2, -1), at(1.2, -1),    at(1.8, -3.5), at(3.5, -6.4), at(11, -6.6),
-                      at(11.2, -8), at(10.2, -9.6), at(3.5, -9.4), at(0, -8.2),   at(-1.6, -4)};
-  Mask mandible = c.blankMask();
-  mandible.polygon(jaw);
-  c.paintBone(mandible, kNearTone);
-
-  Mask holes = c.blankMask();
-  holes.rect(ox + 6, oy - 5, 4, 4);                                   // orbit
-  holes.rect(ox + 10, oy + 1, 1, 2);                                  // nasal notch
-  holes.rect(ox - 4, oy - 2, 2, 2);                                   // ear hole
-  holes.line(at(2.5, -0.5), at(7.5, -0.5));                           // under the zygomatic arch
-  for (int x = 5; x <= 9; x += 2) holes.rect(ox + x, oy + 5, 1, 1);   // between upper teeth
-  for (int x = 6; x <= 10; x += 2) holes.rect(ox + x, oy + 7, 1, 1);  // between lower teeth
-  c.paintOnBone(holes, kCavity);
+  const int ox = static_cast<int>(std::lround(atlas.x - kSkullAtlas.x));
+  const int oy = static_cast<int>(std::lround(atlas.y - kSkullAtlas.y));
+  Mask shape = c.blankMask();
+  for (int y = 0; y < kSkullHeight; ++y) {
+    for (int x = 0; x < kSkullWidth; ++x) {
+      if (kSkull[y][x] != '.') shape.set(ox + x, oy + y);
+    }
+  }
+  c.paintBone(shape, kNearTone);  // the neck under it gets its dark rim
+  c.paintPixelArt(ox, oy, kSkull);
 }
 
 }  // namespace
 
 void drawSkeleton(Canvas& canvas, const Pose& pose) {
+  canvas.setPart(kFarArmPart);
   drawArm(canvas, pose.farArm, kFarTone);
+  canvas.setPart(kFarLegPart);
   drawLeg(canvas, pose.farLeg, kFarTone);
+  canvas.setPart(kSpinePart);
+  drawLowerSpine(canvas, pose.trunk);
+  canvas.setPart(kPelvisPart);
   drawPelvis(canvas, pose.trunk);
-  drawSpine(canvas, pose);
+  canvas.setPart(kSpinePart);
+  drawUpperSpine(canvas, pose);
+  canvas.setPart(kRibsPart);
   drawRibs(canvas, pose.trunk);
+  canvas.setPart(kSkullPart);
   drawSkull(canvas, pose.atlas);
+  canvas.setPart(kNearLegPart);
   drawLeg(canvas, pose.nearLeg, kNearTone);
+  canvas.setPart(kNearArmPart);
   drawArm(canvas, pose.nearArm, kNearTone);
+  canvas.setPart(kNoPart);
 }
 
 }  // namespace artgen

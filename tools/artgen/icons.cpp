@@ -30,7 +30,7 @@ IconStyle styleFor(int size) {
 }
 
 // At 16 pixels any drawing from the pose turns to mush, so that size is drawn by hand:
-// W near bones, B skull and trunk, S far bones, o cavities. An outline is added around it.
+// H near bones, B skull and trunk, S far bones, o cavities. An outline is added around it.
 constexpr const char* kSmallIcon[16] = {
     "................",  //
     ".......BBBB.....",  //
@@ -41,38 +41,19 @@ constexpr const char* kSmallIcon[16] = {
     "........BB......",  //
     "......BBBBBB....",  //
     ".....SBoooBB....",  //
-    "....S.BBBBBBW...",  //
-    "...S..BoooB..W..",  //
-    "......BBBBB..W..",  //
+    "....S.BBBBBBH...",  //
+    "...S..BoooB..H..",  //
+    "......BBBBB..H..",  //
     ".......BBB......",  //
-    "......S...WW....",  //
-    ".....S......W...",  //
-    "...SS......WW...",  //
+    "......S...HH....",  //
+    ".....S......H...",  //
+    "...SS......HH...",  //
 };
 
 Image smallIcon() {
   constexpr int kSize = 16;
   Canvas canvas(kSize, kSize);
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      switch (kSmallIcon[y][x]) {
-        case 'W':
-          canvas.set(x, y, kHighlight);
-          break;
-        case 'B':
-          canvas.set(x, y, kBone);
-          break;
-        case 'S':
-          canvas.set(x, y, kShade);
-          break;
-        case 'o':
-          canvas.set(x, y, kCavity);
-          break;
-        default:
-          break;
-      }
-    }
-  }
+  canvas.paintPixelArt(0, 0, kSmallIcon);
   Image icon(kSize, kSize, 4);
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 namespace artgen {
 namespace {
@@ -127,7 +128,7 @@ void Canvas::rimOver(const Mask& shape) {
       }
     }
   });
-  for (int i : rim) px_[i] = kCavity;
+  for (int i : rim) put(i, kCavity);
 }
 
 void Canvas::paintBone(const Mask& shape, Tone tone) {
@@ -150,6 +151,19 @@ void Canvas::paintOnBone(const Mask& shape, Colour colour) {
   forArea(*this, shape, 0, [&](int x, int y) {
     if (shape.at(x, y) && at(x, y) != kBlack) set(x, y, colour);
   });
+}
+
+void Canvas::paintPixelArt(int left, int top, std::span<const char* const> rows) {
+  // The palette from kCavity up, a letter each.
+  constexpr std::string_view kLetters = "oDSBH";
+  for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
+    for (int x = 0; rows[y][x] != '\0'; ++x) {
+      const std::size_t shade = kLetters.find(rows[y][x]);
+      if (shade != std::string_view::npos) {
+        set(left + x, top + y, static_cast<Colour>(kCavity + shade));
+      }
+    }
+  }
 }
 
 }  // namespace artgen

@@ -107,7 +107,8 @@ class Mask {
 
 class Canvas {
  public:
-  Canvas(int width, int height) : w_(width), h_(height), px_(width * height, kBlack) {}
+  Canvas(int width, int height)
+      : w_(width), h_(height), px_(width * height, kBlack), parts_(width * height, 0) {}
   int width() const { return w_; }
   int height() const { return h_; }
   Colour at(int x, int y) const {
@@ -115,7 +116,13 @@ class Canvas {
     return static_cast<Colour>(px_[y * w_ + x]);
   }
   void set(int x, int y, Colour c) {
-    if (x >= 0 && y >= 0 && x < w_ && y < h_) px_[y * w_ + x] = c;
+    if (x >= 0 && y >= 0 && x < w_ && y < h_) put(y * w_ + x, c);
+  }
+  // The part of the drawing a pixel was last painted for (0 until painted), so that checks can
+  // tell the bones apart. Painting tags what it paints with the current part.
+  void setPart(std::uint8_t part) { part_ = part; }
+  std::uint8_t partAt(int x, int y) const {
+    return x < 0 || y < 0 || x >= w_ || y >= h_ ? 0 : parts_[y * w_ + x];
   }
   Mask blankMask() const { return Mask(w_, h_); }
 
@@ -126,12 +133,20 @@ class Canvas {
   void paintFlat(const Mask& shape, Colour colour);
   // Paints covered pixels in one colour, but only where something is already drawn.
   void paintOnBone(const Mask& shape, Colour colour);
+  // Paints a picture drawn by hand, one string a row from (left, top): H highlight, B bone,
+  // S shade, D deep shade, o cavity; anything else is left as it is.
+  void paintPixelArt(int left, int top, std::span<const char* const> rows);
 
  private:
   void rimOver(const Mask& shape);
+  void put(int i, Colour c) {
+    px_[i] = c;
+    parts_[i] = part_;
+  }
 
   int w_, h_;
-  std::vector<std::uint8_t> px_;
+  std::vector<std::uint8_t> px_, parts_;
+  std::uint8_t part_ = 0;
 };
 
 }  // namespace artgen

@@ -10,22 +10,22 @@ namespace {
 // side runs half a stride (12 rows) behind. pelvisDy is the hip's rise above its lowest point,
 // as a fraction of stature.
 struct GaitRow {
-  double thigh, knee, foot, trunk, shoulder, elbow, pelvisDy;
+  double thigh, knee, ankle, trunk, shoulder, elbow, pelvisDy;
 };
 
 constexpr std::array<GaitRow, kPhases> kGait = {{
-    {25, 17, 10, 10, -42, 121, 0.035},   {25, 26, 3, 11, -36, 118, 0.024},
-    {26, 39, -2, 13, -29, 114, 0.013},   {25, 48, -4, 15, -22, 111, 0.004},
-    {20, 50, -4, 16, -16, 111, 0.000},   {11, 46, -7, 16, -12, 112, 0.003},
-    {1, 37, -14, 15, -9, 117, 0.011},    {-9, 27, -26, 13, -8, 123, 0.022},
-    {-17, 19, -43, 12, -9, 130, 0.032},  {-22, 18, -57, 11, -11, 135, 0.039},
-    {-23, 24, -67, 10, -13, 138, 0.043}, {-21, 38, -74, 10, -16, 137, 0.041},
-    {-16, 55, -82, 11, -17, 132, 0.034}, {-10, 73, -91, 11, -19, 125, 0.024},
-    {-2, 89, -96, 13, -20, 118, 0.012},  {8, 101, -94, 14, -21, 111, 0.004},
-    {18, 106, -87, 15, -23, 107, 0.001}, {27, 105, -75, 14, -26, 106, 0.004},
-    {33, 98, -59, 13, -30, 107, 0.012},  {36, 84, -42, 11, -35, 111, 0.022},
-    {36, 67, -26, 10, -40, 116, 0.032},  {34, 47, -10, 9, -44, 120, 0.039},
-    {30, 29, 5, 8, -46, 122, 0.043},     {26, 18, 12, 9, -46, 122, 0.041},
+    {25, 17, 2, 10, -42, 121, 0.035},    {25, 26, 4, 11, -36, 118, 0.024},
+    {26, 39, 10, 13, -29, 114, 0.013},   {25, 48, 19, 15, -22, 111, 0.004},
+    {20, 50, 26, 16, -16, 111, 0.000},   {11, 46, 28, 16, -12, 112, 0.003},
+    {1, 37, 23, 15, -9, 117, 0.011},     {-9, 27, 10, 13, -8, 123, 0.022},
+    {-17, 19, -6, 12, -9, 130, 0.032},   {-22, 18, -18, 11, -11, 135, 0.039},
+    {-23, 24, -20, 10, -13, 138, 0.043}, {-21, 38, -16, 10, -16, 137, 0.041},
+    {-16, 55, -11, 11, -17, 132, 0.034}, {-10, 73, -8, 11, -19, 125, 0.024},
+    {-2, 89, -5, 13, -20, 118, 0.012},   {8, 101, -1, 14, -21, 111, 0.004},
+    {18, 106, 2, 15, -23, 107, 0.001},   {27, 105, 4, 14, -26, 106, 0.004},
+    {33, 98, 5, 13, -30, 107, 0.012},    {36, 84, 6, 11, -35, 111, 0.022},
+    {36, 67, 5, 10, -40, 116, 0.032},    {34, 47, 4, 9, -44, 120, 0.039},
+    {30, 29, 4, 8, -46, 122, 0.043},     {26, 18, 3, 9, -46, 122, 0.041},
 }};
 
 // Rows 0-9 of a side are its stance (strike to toe-off).
@@ -37,12 +37,14 @@ constexpr double kUpperArm = 0.186 * kStature;
 constexpr double kForearm = 0.146 * kStature;
 constexpr double kHipToShoulder = 0.288 * kStature;
 constexpr double kNeck = 0.065 * kStature;
-constexpr double kMaxElbow = 130;  // the measured fold, up to 138, looks cramped this small
 
 // The march covers 8 px a phase, a 192 px stride, while a runner of this size and cadence
 // would cover about 250 px. Narrowing the thigh swing shortens the foot's sweep under the
 // body to match, so the planted foot stays put and the body does not stall in flight.
 constexpr double kThighSwing = 0.85;
+
+// Degrees of extra plantar flexion at mid-swing.
+constexpr double kSwingTrail = 6;
 
 // Rounded so that tiny last-digit differences in sin/cos cannot move a sampled edge.
 double snap(double v) {
@@ -55,17 +57,24 @@ Vec2 snap(Vec2 v) {
 LegPose legAt(int row) {
   const GaitRow& g = kGait[row];
   const double thigh = kThighSwing * g.thigh;
+  const double shank = thigh - g.knee;
   LegPose leg;
   leg.knee = snap(kThigh * downSwung(thigh));
-  leg.ankle = snap(leg.knee + kShank * downSwung(thigh - g.knee));
-  leg.footDeg = g.foot;
+  leg.ankle = snap(leg.knee + kShank * downSwung(shank));
+  // The foot keeps the measured ankle angle on the narrowed swing, so it meets the ground heel
+  // first. Through the early swing it points a little more (within the data's noise), so the
+  // toes trail the lifted shin rather than hang square to it.
+  const double trail = row > kLastStanceRow && row < kLastStanceRow + 9
+                           ? kSwingTrail * std::sin(kPi * (row - kLastStanceRow) / 9.0)
+                           : 0.0;
+  leg.footDeg = g.ankle - trail + shank;
   // Toes lie flat while the ball of the foot carries weight and spring back after toe-off.
   if (row <= kLastStanceRow) {
-    leg.toeDeg = std::max(g.foot, 0.0);
+    leg.toeDeg = std::max(leg.footDeg, 0.0);
   } else if (row == kLastStanceRow + 1) {
-    leg.toeDeg = g.foot / 2;
+    leg.toeDeg = leg.footDeg / 2;
   } else {
-    leg.toeDeg = g.foot;
+    leg.toeDeg = leg.footDeg;
   }
   return leg;
 }
@@ -76,7 +85,7 @@ ArmPose armAt(int row, double trunkDeg, Vec2 shoulder) {
   ArmPose arm;
   arm.shoulder = shoulder;
   arm.elbow = snap(shoulder + kUpperArm * downSwung(upper));
-  arm.wrist = snap(arm.elbow + kForearm * downSwung(upper + std::min(g.elbow, kMaxElbow)));
+  arm.wrist = snap(arm.elbow + kForearm * downSwung(upper + g.elbow));
   return arm;
 }
 
