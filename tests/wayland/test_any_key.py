@@ -109,6 +109,36 @@ class AnyKey(SwayTestCase):
                       f" ({time.monotonic() - began:.1f} s)")
                 self.assertEqual(len(ended), RUNS, f"{row}: runs that went on after the key")
 
+    def test_a_key_held_from_before_the_start_and_let_go_ends_nothing(self):
+        # As on X11, a key is pressed when it goes down: letting go of one held since before the
+        # start (the Enter that started the program from a terminal) leaves the run going,
+        # whether it is let go while the program starts or once the march shows.
+        for hold_ms, marching_first in ((400, False), (1500, True)):
+            with self.subTest(held_for=f"{hold_ms} ms"):
+                for _ in range(5):
+                    self.run_with_a_key_let_go(hold_ms, marching_first)
+
+    def run_with_a_key_let_go(self, hold_ms, marching_first):
+        self.assertTrue(wait_until(lambda: self.sway.keyboards() == 0, 10))
+        held = self.sway.start("wtype", "-P", "Shift_L", "-s", str(hold_ms), "-p", "Shift_L",
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.assertTrue(wait_until(lambda: self.sway.keyboards() == 1, 10))
+        started = Started(self.sway, self.colour)
+        try:
+            self.assertTrue(started.connected.wait(10), "the program never connected")
+            if marching_first:
+                self.assertTrue(wait_until(self.marching, 10), "the march never showed")
+            held.wait(timeout=10)  # the key is let go
+            time.sleep(0.5)
+            self.assertIsNone(started.process.poll(), "the run ended when a key was let go")
+            self.sway.key()
+            self.assertEqual(started.process.wait(timeout=WITHIN), 0)
+        finally:
+            started.stop()
+            if held.poll() is None:
+                held.kill()
+                held.wait()
+
 
 if __name__ == "__main__":
     run()
