@@ -97,26 +97,13 @@ void OutputSurface::Configure(std::uint32_t serial, std::uint32_t width, std::ui
   logicalSize_ = size;
   configured_ = true;
   Resize();
+  if (!mapped_) ShowClear();
 }
 
 void OutputSurface::Resize() {
-  // A whole scale needs no more than the buffer's scale, which the compositor draws as a plain
-  // copy. A fractional one needs the viewport: the buffer holds the output's device pixels and
-  // the compositor shows it at the logical size. Without a viewport it is rounded to a whole one.
-  const PixelSize whole{logicalSize_.width * outputScale_, logicalSize_.height * outputScale_};
-  const bool fractional = whole != PixelSize{area_.width, area_.height} && viewport_ != nullptr;
-  const PixelSize size = fractional ? PixelSize{area_.width, area_.height} : whole;
-  if (fractional) {
-    wl_surface_set_buffer_scale(surface_, 1);
-    wp_viewport_set_destination(viewport_, logicalSize_.width, logicalSize_.height);
-  } else {
-    if (viewport_ != nullptr) wp_viewport_set_destination(viewport_, -1, -1);
-    wl_surface_set_buffer_scale(surface_, outputScale_);
-  }
-  wl_region* opaque = wl_compositor_create_region(connection_.globals().compositor);
-  wl_region_add(opaque, 0, 0, logicalSize_.width, logicalSize_.height);
-  wl_surface_set_opaque_region(surface_, opaque);
-  wl_region_destroy(opaque);
+  const PixelSize size = WholeOrFractional().second;
+  // The buffer's scale, its place and the opaque region go out with the next picture.
+  geometryPending_ = true;
   if (size != bufferSize_) {
     bufferSize_ = size;
     slots_.clear();
@@ -132,6 +119,58 @@ void OutputSurface::Resize() {
     }
   }
   owner_.SurfaceConfigured(*this);
+}
+
+std::pair<bool, PixelSize> OutputSurface::WholeOrFractional() const {
+  // A whole scale needs no more than the buffer's scale, which the compositor draws as a plain
+  // copy. A fractional one needs the viewport: the buffer holds the output's device pixels and
+  // the compositor shows it at the logical size. Without a viewport it is rounded to a whole one.
+  const PixelSize whole{logicalSize_.width * outputScale_, logicalSize_.height * outputScale_};
+  const bool fractional = whole != PixelSize{area_.width, area_.height} && viewport_ != nullptr;
+  return {fractional, fractional ? PixelSize{area_.width, area_.height} : whole};
+}
+
+void OutputSurface::ApplyGeometry() {
+  geometryPending_ = false;
+  if (WholeOrFractional().first) {
+    wl_surface_set_buffer_scale(surface_, 1);
+    wp_viewport_set_destination(viewport_, logicalSize_.width, logicalSize_.height);
+  } else {
+    if (viewport_ != nullptr) wp_viewport_set_destination(viewport_, -1, -1);
+    wl_surface_set_buffer_scale(surface_, outputScale_);
+  }
+  wl_region* opaque = wl_compositor_create_region(connection_.globals().compositor);
+  wl_region_add(opaque, 0, 0, logicalSize_.width, logicalSize_.height);
+  wl_surface_set_opaque_region(surface_, opaque);
+  wl_region_destroy(opaque);
+  // The compositor shows nothing of the buffers before: all of this one is new to it.
+  AddStale(undeclared_, {0, 0, bufferSize_.width, bufferSize_.height});
+}
+
+void OutputSurface::ShowClear() {
+  // The counterpart of the X11 port's grab at the start: on the screen at once, see-through
+  // until the first picture, the surface has the keyboard and the pointer from now on, so that a
+  // key pressed while the program still gets the desktop's picture is ours and not another
+  // window's. Transparent, it leaves the desktop's picture as it is.
+  const bool stretched = viewport_ != nullptr;
+  const PixelSize size =
+      stretched ? PixelSize{1, 1}
+                : PixelSize{logicalSize_.width * outputScale_, logicalSize_.height * outputScale_};
+  clear_ = ShmBuffer::Create(connection_.globals().shm, size, size.width * 4,
+                             WL_SHM_FORMAT_ARGB8888);  // fresh memory: every pixel clear
+  if (!clear_) return;
+  if (stretched) {
+    wl_surface_set_buffer_scale(surface_, 1);
+    wp_viewport_set_destination(viewport_, logicalSize_.width, logicalSize_.height);
+  } else {
+    wl_surface_set_buffer_scale(surface_, outputScale_);
+  }
+  wl_surface_set_opaque_region(surface_, nullptr);
+  wl_surface_attach(surface_, clear_->buffer(), 0, 0);
+  wl_surface_damage_buffer(surface_, 0, 0, size.width, size.height);
+  wl_surface_commit(surface_);
+  geometryPending_ = true;
+  mapped_ = true;
 }
 
 void OutputSurface::Close() {
@@ -192,12 +231,15 @@ void OutputSurface::Commit(PixelView image) {
     }
   }
   slot->stale.clear();
+  if (geometryPending_) ApplyGeometry();
   wl_surface_attach(surface_, slot->buffer->buffer(), 0, 0);
   for (const PixelRect& rect : MergeDamage(undeclared_)) {
     wl_surface_damage_buffer(surface_, rect.x, rect.y, rect.width, rect.height);
   }
   undeclared_.clear();
   wl_surface_commit(surface_);
+  mapped_ = true;
+  clear_.reset();  // the picture took its place
   slot->buffer->MarkBusy([this] { Released(); });
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -48,6 +49,8 @@ class OutputSurface {
   wl_surface* surface() const { return surface_; }
   bool configured() const { return configured_; }
   bool closed() const { return layerSurface_ == nullptr; }
+  // On the screen (see-through before the first picture): it has the keyboard and the pointer.
+  bool mapped() const { return mapped_; }
   PixelRect area() const { return {area_.x, area_.y, bufferSize_.width, bufferSize_.height}; }
   // The output moved, or changed its mode or scale.
   void MoveTo(const Output& output, PixelRect area);
@@ -66,6 +69,11 @@ class OutputSurface {
   void Configure(std::uint32_t serial, std::uint32_t width, std::uint32_t height);
   // Sizes the buffers for the output as it is now.
   void Resize();
+  // Whether the output's scale is fractional, and the buffers' size for it.
+  std::pair<bool, PixelSize> WholeOrFractional() const;
+  // The scale, place and opaque region of the buffers, for the next commit.
+  void ApplyGeometry();
+  void ShowClear();
   void Close();
   Slot* FreeSlot();
   void Commit(PixelView image);
@@ -86,6 +94,9 @@ class OutputSurface {
   // Damage shown to no commit yet, in buffer pixels.
   std::vector<PixelRect> undeclared_;
   bool waiting_ = false;
+  bool geometryPending_ = true;
+  bool mapped_ = false;
+  std::unique_ptr<ShmBuffer> clear_;  // shown until the first picture
 };
 
 }  // namespace kel::platform::wayland

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/posix/clock.h"
+#include "platform/wayland/idle_watch.h"
 #include "platform/wayland/layer_shell_protocol.h"
 #include "platform/wayland/seat.h"
 #include "viewporter-client.h"
@@ -50,6 +51,7 @@ std::shared_ptr<WaylandConnection> WaylandConnection::Open(InputSink& input, std
     whyNot = std::string("the compositor at ") + socket + " broke the connection";
     return nullptr;
   }
+  connection->opened_ = true;
   const Globals& globals = connection->globals_;
   if (globals.layerShell == nullptr) {
     whyNot =
@@ -64,10 +66,11 @@ std::shared_ptr<WaylandConnection> WaylandConnection::Open(InputSink& input, std
 }
 
 WaylandConnection::WaylandConnection(wl_display* display, InputSink& input)
-    : display_(display), input_(input) {}
+    : display_(display), input_(input), idle_(std::make_unique<IdleNotifier>()) {}
 
 WaylandConnection::~WaylandConnection() {
   seats_.clear();
+  idle_.reset();
   outputs_.clear();
   if (globals_.screencopy != nullptr) zwlr_screencopy_manager_v1_destroy(globals_.screencopy);
   if (globals_.layerShell != nullptr) {
@@ -115,9 +118,14 @@ void WaylandConnection::OnGlobal(void* data, wl_registry* registry, std::uint32_
   } else if (is(wl_output_interface) && version >= 2) {
     // Version 2 is the first that says when a description is complete.
     self.AddOutput(name, version);
+  } else if (self.idle_->Bind(registry, name, interface, version)) {
+    // Seats watched through the older protocol change to the standard one when it comes.
+    for (auto& seat : self.seats_) seat->WatchIdle(*self.idle_);
   } else if (is(wl_seat_interface)) {
-    self.seats_.push_back(std::make_unique<Seat>(
-        Bind<wl_seat>(registry, name, &wl_seat_interface, version, 5), name, self.input_));
+    self.seats_.push_back(
+        std::make_unique<Seat>(Bind<wl_seat>(registry, name, &wl_seat_interface, version, 5), name,
+                               self.input_, self.display_, !self.opened_));
+    self.seats_.back()->WatchIdle(*self.idle_);
   }
 }
 

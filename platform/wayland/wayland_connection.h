@@ -23,6 +23,7 @@ struct zxdg_output_manager_v1;
 
 namespace kel::platform::wayland {
 
+class IdleNotifier;
 class InputSink;
 class Seat;
 class WaylandWindow;
@@ -90,6 +91,10 @@ class WaylandConnection {
   Globals globals_;
   std::vector<std::unique_ptr<Output>> outputs_;
   std::vector<std::unique_ptr<Seat>> seats_;
+  // The compositor's idle signal, which the seats listen to beside their devices.
+  std::unique_ptr<IdleNotifier> idle_;
+  // Past the first answers: a seat that comes now is new in the run.
+  bool opened_ = false;
   OutputWatcher* watcher_ = nullptr;
   std::vector<WaylandWindow*> windows_;
 };

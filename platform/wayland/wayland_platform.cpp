@@ -1,6 +1,7 @@
 #include "platform/wayland/wayland_platform.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/classic_colours.h"
 #include "platform/damage.h"
@@ -104,7 +105,9 @@ std::unique_ptr<NativeWindow> WaylandPlatform::CreateNativeWindow(const WindowSp
                                                                   WindowEvents& events) {
   // Only the full-screen run lives here; the dialog and the preview are the X11 port's.
   if (spec.role != WindowRole::FullScreenDisplay) return nullptr;
-  return std::make_unique<WaylandWindow>(connection_, Screen(), ++lastHandle_, events);
+  auto window = std::make_unique<WaylandWindow>(connection_, Screen(), ++lastHandle_, events);
+  if (std::exchange(unseenInputWaiting_, false)) window->UnseenInput();
+  return window;
 }
 
 bool WaylandPlatform::XServerRuns() {
@@ -183,6 +186,22 @@ void WaylandPlatform::Input(const InputEvent& event) {
     }
     return;
   }
+}
+
+void WaylandPlatform::UnseenInput(const Seat& seat) {
+  // A key of a keyboard that came during the run, which none of our surfaces heard of (the seat
+  // says when that may be). It ends the run as a key does, unless it may have been the pointer
+  // moving over other windows before ours were on the screen, which ends no run.
+  const std::vector<WaylandWindow*>& windows = connection_->windows();
+  if (seat.HasPointer() &&
+      std::none_of(windows.begin(), windows.end(), [](auto* w) { return w->OnTheScreen(); })) {
+    return;
+  }
+  if (windows.empty()) {
+    unseenInputWaiting_ = true;
+    return;
+  }
+  windows.front()->UnseenInput();
 }
 
 bool WaylandPlatform::DeliverQueued() {

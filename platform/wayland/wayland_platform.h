@@ -68,6 +68,7 @@ class WaylandPlatform final : public Platform, private OutputWatcher, private In
   void OutputReady(Output& output) override;
   void OutputGone(Output& output) override;
   void Input(const InputEvent& event) override;
+  void UnseenInput(const Seat& seat) override;
   bool PointerHidden() const override { return cursorCount_ < 0; }
 
   std::unique_ptr<Multimedia> media_;
@@ -77,6 +78,8 @@ class WaylandPlatform final : public Platform, private OutputWatcher, private In
   NativeHandle lastHandle_ = 0;
   int cursorCount_ = 0;
   std::optional<PixelPoint> pointer_;
+  // Input that ends the run came before its window: handed to the window when it comes.
+  bool unseenInputWaiting_ = false;
   // Whether an X server runs, learnt at the first look for the settings dialog.
   bool XServerRuns();
 

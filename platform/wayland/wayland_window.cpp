@@ -113,6 +113,17 @@ std::optional<PixelPoint> WaylandWindow::Input(const InputEvent& event) {
   return at;
 }
 
+void WaylandWindow::UnseenInput() {
+  InputEvent key;
+  key.kind = InputEvent::Kind::KeyDown;  // a key without a name, as evdev_keys gives unknown ones
+  queue_.push_back({Queued::Kind::Input, key, {}, {}});
+}
+
+bool WaylandWindow::OnTheScreen() const {
+  return std::any_of(surfaces_.begin(), surfaces_.end(),
+                     [](const auto& surface) { return surface->mapped(); });
+}
+
 void WaylandWindow::Grow(PixelRect screen) {
   screen_ = screen;
   queue_.push_back({Queued::Kind::Resized, {}, {}, {0, 0, screen.width, screen.height}});

@@ -46,6 +46,10 @@ class WaylandWindow final : public NativeWindow, private SurfaceOwner {
   // Input on one of this window's surfaces: queued, and where it happened in the picture.
   // Nothing when the surface is not this window's.
   std::optional<PixelPoint> Input(const InputEvent& event);
+  // Input the seat's devices gave none of our surfaces: queued as a key, which ends the run.
+  void UnseenInput();
+  // Whether a surface of this window is on the screen, where the pointer moves over it.
+  bool OnTheScreen() const;
   // The outputs reach further right or down than the picture did: it grows to take them in.
   void Grow(PixelRect screen);
   // The session asked us to quit.

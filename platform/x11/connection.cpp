@@ -101,6 +101,7 @@ void Connection::HoldInput() {
   XGrabKeyboard(display_, root_, False, GrabModeAsync, GrabModeAsync, CurrentTime);
   XGrabPointer(display_, root_, False, ButtonPressMask | ButtonReleaseMask, GrabModeAsync,
                GrabModeAsync, None, None, CurrentTime);
+  otherDevices_ = OtherDevices::Watch(display_, root_);
   XFlush(display_);
   holdingInput_ = true;
 }
@@ -129,6 +130,13 @@ bool Connection::KeyPressHeldFor(const X11Window* owner) {
 void Connection::Dispatch(const XEvent& event) {
   if (event.type == SelectionRequest) {
     RefuseSelectionRequest(display_, event.xselectionrequest);
+    return;
+  }
+  if (otherDevices_ && otherDevices_->Raw(event)) {
+    XEvent raw = event;
+    if (const std::optional<XEvent> core = otherDevices_->CoreEventOf(raw)) {
+      heldInput_.push_back(*core);
+    }
     return;
   }
   // Keys and clicks the start-up grab caught come for the root window, which nobody here owns.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/x11/other_devices.h"
 
 namespace kel::platform::x11 {
 
@@ -86,7 +87,7 @@ class Connection {
   X11Window* WindowLending(const Pixel* pixels) const;
 
   // Takes the keyboard and the pointer on the root window and keeps the keys and clicks that
-  // arrive until a window takes them with TakeHeldInput.
+  // arrive, of the other master devices too, until a window takes them with TakeHeldInput.
   void HoldInput();
   void TakeHeldInput(X11Window* owner);
   // Hands one kept event to the window that took them; false when there is none.
@@ -129,6 +130,7 @@ class Connection {
   std::optional<ForeignFrame> foreignFrame_;
   std::vector<X11Window*> goneReports_;
   bool holdingInput_ = false;
+  std::optional<OtherDevices> otherDevices_;
   std::vector<XEvent> heldInput_;
   X11Window* heldInputOwner_ = nullptr;
 };

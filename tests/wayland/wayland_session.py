@@ -9,6 +9,7 @@ KELVADRIN, KELVADRIN_TEST_HELPER, KELVADRIN_DESKTOP_PROBE, KELVADRIN_STAND_IN_PO
 KELVADRIN_SCREENSHOTS names a folder to keep the screenshots in.
 """
 
+import json
 import os
 import shutil
 import struct
@@ -151,7 +152,6 @@ class Sway:
         if not wait_until(self.ready, 20, step=0.05):
             self.stop()
             raise RuntimeError("sway did not start: " + self.sway_log())
-        self.keyboard = None
 
     def ready(self):
         if self.process.poll() is not None:
@@ -212,22 +212,42 @@ class Sway:
         with open(answer) as found:
             return found.read().strip()
 
+    def keyboards(self):
+        """How many keyboards the seat has."""
+        inputs = json.loads(self.swaymsg("-t", "get_inputs", "-r"))
+        return sum(1 for device in inputs if device.get("type") == "keyboard")
+
     def hold_a_keyboard(self):
-        """A virtual keyboard that stays, so the seat has a keyboard before the program starts
-        and a key sent later is not lost while the program first asks for the keyboard."""
-        if self.keyboard is None:
-            self.keyboard = self.start("wtype", "-s", "600000", "", stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.DEVNULL)
-            wait_until(lambda: "keyboard" in self.swaymsg("-t", "get_inputs"), 10)
+        """A virtual keyboard that stays until its process is ended, as one plugged in."""
+        before = self.keyboards()
+        keyboard = self.start("wtype", "-s", "600000", "", stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+        if not wait_until(lambda: self.keyboards() > before, 10):
+            keyboard.kill()
+            keyboard.wait()
+            raise RuntimeError("the virtual keyboard did not come")
+        return keyboard
+
+    def unplug(self, keyboard):
+        """Ends a keyboard held by hold_a_keyboard; the seat has one keyboard less after."""
+        before = self.keyboards()
+        keyboard.terminate()
+        keyboard.wait(timeout=10)
+        wait_until(lambda: self.keyboards() < before, 10)
 
     def key(self, name="Shift_L"):
-        """One key pressed and released on the focused surface."""
+        """One key pressed and released on the focused surface, from a keyboard of its own that
+        comes for the key and goes after it, as one the user plugs in or wakes with that key."""
         self.run("wtype", "-P", name, "-p", name)
 
-    def screenshot(self, output=None, keep_as=None):
-        """The whole layout, or one output, as grim reads it (the pointer left out)."""
+    def screenshot(self, output=None, keep_as=None, region=None):
+        """The whole layout, one output, or a region (x, y, width, height) of the layout, as grim
+        reads it (the pointer left out)."""
         path = os.path.join(self.home, "shot.ppm")
-        self.run("grim", "-t", "ppm", *(["-o", output] if output else []), path)
+        where = ["-o", output] if output else []
+        if region:
+            where = ["-g", "{},{} {}x{}".format(*region)]
+        self.run("grim", "-t", "ppm", *where, path)
         with open(path, "rb") as shot:
             picture = read_ppm(shot.read())
         if keep_as and SCREENSHOTS:
@@ -236,14 +256,13 @@ class Sway:
         return picture
 
     def stop(self):
-        for process in (self.keyboard, self.process):
-            if process is not None and process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
         self.log.close()
         shutil.rmtree(self.home, ignore_errors=True)
 
@@ -259,8 +278,8 @@ class SwayTestCase(unittest.TestCase):
         for tool, path in (("KELVADRIN", PROGRAM),):
             if not path or not os.access(path, os.X_OK):
                 raise RuntimeError(f"{tool} must name the program to test")
+        # No keyboard is held: a key from one that comes with the key must end a run too.
         cls.sway = Sway(cls.outputs, cls.xwayland)
-        cls.sway.hold_a_keyboard()
 
     @classmethod
     def tearDownClass(cls):

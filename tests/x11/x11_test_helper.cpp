@@ -18,12 +18,20 @@
 //   watch                 prints "map ID" for every top-level window that maps, until killed
 //   own SELECTION         owns the selection with a window that is never shown, prints the
 //                         window's id, and keeps it until standard input closes
+//   second INPUT          makes a second keyboard and mouse (a master device pair of XInput 2,
+//                         with a focus and a pointer of its own) and sends one INPUT ("key":
+//                         Shift, "click": the left button) through its XTEST devices; they go
+//                         again afterwards. (The server attaches XTEST devices to no other
+//                         master, so a second slave beside the core ones cannot be made here.)
 //
 // Every id is printed in decimal, one per line, flushed at once.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <X11/extensions/XInput.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/XTest.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -233,6 +241,52 @@ int Watch(Display* display) {
   }
 }
 
+// The XInput 2 id of the device with exactly that name, 0 when there is none.
+int DeviceNamed(Display* display, const std::string& name) {
+  int count = 0;
+  XIDeviceInfo* devices = XIQueryDevice(display, XIAllDevices, &count);
+  int found = 0;
+  for (int i = 0; i < count && found == 0; ++i) {
+    if (name == devices[i].name) found = devices[i].deviceid;
+  }
+  XIFreeDeviceInfo(devices);
+  return found;
+}
+
+int SecondDevice(Display* display, std::string_view input) {
+  const bool key = input == "key";
+  if (!key && input != "click") return 2;
+  int opcode = 0, event = 0, error = 0, major = 2, minor = 0;
+  if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error) ||
+      XIQueryVersion(display, &major, &minor) != Success ||
+      !XTestQueryExtension(display, &event, &error, &major, &minor)) {
+    return 4;
+  }
+  const std::string master = "kelvadrin-second";
+  XIAddMasterInfo add{XIAddMaster, const_cast<char*>(master.c_str()), True, True};
+  XIChangeHierarchy(display, reinterpret_cast<XIAnyHierarchyChangeInfo*>(&add), 1);
+  XSync(display, False);
+  const int ownMaster = DeviceNamed(display, master + (key ? " keyboard" : " pointer"));
+  const int slave = DeviceNamed(display, master + (key ? " XTEST keyboard" : " XTEST pointer"));
+  if (ownMaster == 0 || slave == 0) return 5;
+  XDevice* device = XOpenDevice(display, static_cast<XID>(slave));
+  if (device == nullptr) return 5;
+  if (key) {
+    const unsigned shift = XKeysymToKeycode(display, XK_Shift_L);
+    XTestFakeDeviceKeyEvent(display, device, shift, True, nullptr, 0, CurrentTime);
+    XTestFakeDeviceKeyEvent(display, device, shift, False, nullptr, 0, CurrentTime);
+  } else {
+    XTestFakeDeviceButtonEvent(display, device, Button1, True, nullptr, 0, CurrentTime);
+    XTestFakeDeviceButtonEvent(display, device, Button1, False, nullptr, 0, CurrentTime);
+  }
+  XCloseDevice(display, device);
+  XSync(display, False);
+  XIRemoveMasterInfo remove{XIRemoveMaster, ownMaster, XIFloating, 0, 0};
+  XIChangeHierarchy(display, reinterpret_cast<XIAnyHierarchyChangeInfo*>(&remove), 1);
+  XSync(display, False);
+  return 0;
+}
+
 int Run(Display* display, int argc, char** argv) {
   const std::string_view command = argv[1];
   if (command == "desktop" && argc == 3) return PaintDesktop(display, argv[2]);
@@ -246,6 +300,7 @@ int Run(Display* display, int argc, char** argv) {
   }
   if (command == "watch") return Watch(display);
   if (command == "own" && argc == 3) return OwnSelection(display, argv[2]);
+  if (command == "second" && argc == 3) return SecondDevice(display, argv[2]);
   return 2;
 }
 
