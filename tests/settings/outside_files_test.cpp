@@ -52,7 +52,7 @@ TEST(OutsideFiles, APipeAtTheNameIsRefusedAtOnceByEveryReader) {
   }));
 }
 
-// The probe: a pipe swapped in for the picture in a tight loop, 200 reads. Each is a picture or
+// A pipe swapped in for the picture in a tight loop, over 200 reads: each is a picture or
 // a refusal, and none waits.
 TEST(OutsideFiles, APipeSwappedInForThePictureIsNeverWaitedOn) {
   kel::testing::TestFolder folder;

@@ -1,6 +1,6 @@
 """A run in a host's window ends whenever the host says so, whatever the host did first.
 
-The probe: kelvadrin --window-id W in a 400x300 window, the window made 30000x30000 for a while
+kelvadrin --window-id W in a 400x300 window, the window made 30000x30000 for a while
 and then 400x300 again. The march keeps a picture no larger than the screen (the run stays small
 and answers at once), and then SIGTERM, SIGINT, SIGHUP or the window's destruction each end the
 run, the first time.
