@@ -108,11 +108,19 @@ bool TakeOwnerAndMode(const std::filesystem::path& model, int descriptor) {
   struct stat wanted {};
   struct stat made {};
   if (stat(model.c_str(), &wanted) != 0 || fstat(descriptor, &made) != 0) return false;
-  if ((made.st_uid != wanted.st_uid || made.st_gid != wanted.st_gid) &&
-      fchown(descriptor, wanted.st_uid, wanted.st_gid) != 0) {
+  if (made.st_uid != wanted.st_uid || made.st_gid != wanted.st_gid) {
+    if (fchown(descriptor, wanted.st_uid, wanted.st_gid) != 0 || fstat(descriptor, &made) != 0) {
+      return false;
+    }
+  }
+  // Asked only when it differs: a file system without permissions of its own (FAT) refuses to
+  // change them, and gives the new file the old one's already.
+  constexpr mode_t kPermissions = 07777;
+  if ((made.st_mode & kPermissions) != (wanted.st_mode & kPermissions) &&
+      fchmod(descriptor, wanted.st_mode & kPermissions) != 0) {
     return false;
   }
-  return fchmod(descriptor, wanted.st_mode & 07777) == 0 && CopyAccessList(model, descriptor);
+  return CopyAccessList(model, descriptor);
 }
 
 bool CreateAndWrite(const std::filesystem::path& file, std::string_view bytes,
