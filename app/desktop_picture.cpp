@@ -1,7 +1,9 @@
 #include "app/desktop_picture.h"
 
+#include <string>
 #include <utility>
 
+#include "platform/outside_files.h"
 #include "untrusted_pictures/untrusted_picture.h"
 
 namespace kel::app {
@@ -27,7 +29,23 @@ DesktopPicture DecodeDesktopPicture(std::span<const unsigned char> encoded,
 }
 
 DesktopPicture ReadDesktopPicture(const std::filesystem::path& file, const PictureLimits& limits) {
-  return FromDecoded(untrusted_pictures::ReadPictureFile(file, LimitsOf(limits)));
+  // Opened without waiting and judged on what opened: a pipe swapped in for the picture is
+  // refused, never waited on.
+  platform::OutsideFileBytes read = platform::ReadOutsideFile(file, limits.fileBytes);
+  if (const auto* problem = std::get_if<platform::OutsideFileProblem>(&read)) {
+    switch (*problem) {
+      case platform::OutsideFileProblem::NoRegularFile:
+        return std::string("is no regular file");
+      case platform::OutsideFileProblem::TooLarge:
+        return "is larger than " + std::to_string(limits.fileBytes >> 20) + " MB";
+      case platform::OutsideFileProblem::Unreadable:
+        break;
+    }
+    return std::string("cannot be read");
+  }
+  const std::string& bytes = std::get<std::string>(read);
+  return DecodeDesktopPicture({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()},
+                              limits);
 }
 
 }  // namespace kel::app

@@ -25,8 +25,12 @@ const char kUsage[] =
     "  --backend NAME     draw with that port: x11 or wayland (before any other argument)\n"
     "  --verbose          say which port was chosen and why (with --help too)\n"
     "Window ids are decimal or 0x hex. A folder or file name with blanks goes in quotes.\n"
-    "Exit status: 0 done; 1 no display to run on, or a recording that failed; 2 bad\n"
-    "arguments, or a folder or picture --record cannot use; 3 a failure inside the program.\n";
+    "Exit status: 0 the run ended as runs end (a key, a click, the host), or at once for\n"
+    "an argument that asks for no mode (kelvadrin foo, /p junk); 1 no display to run on,\n"
+    "the display went away under the run (the X server or the Wayland compositor ended),\n"
+    "or a recording whose march never started; 2 bad arguments, or a folder, frame or\n"
+    "picture --record cannot use (a link in a frame's place, too little free space, a\n"
+    "full disk); 3 a failure inside the program.\n";
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
+#include <string>
 
 #include "app/our_arguments.h"
 #include "app/port_choice.h"
@@ -9,6 +11,7 @@
 #include "app/start_up.h"
 #include "display/march_screen.h"
 #include "kelvadrin_version.h"
+#include "platform/messages.h"
 #include "settings/settings_file.h"
 
 namespace kel::app {
@@ -52,22 +55,23 @@ bool FullScreenRun(const OurArguments& ours) {
 int RunArguments(std::string_view argumentText, const Ports& ports) {
   const OurArguments ours = ParseOurArguments(argumentText);
   if (!ours.backend.empty() && !OffersPort(ports.natives, ours.backend)) {
-    std::fprintf(stderr, "kelvadrin: no port named %s (see --help)\n", ours.backend.c_str());
+    platform::WriteMessage("no port named " + ours.backend + " (see --help)");
     return kExitBadArguments;
   }
   switch (ours.kind) {
     case OurArguments::Kind::Help:
       std::fputs(kUsage, stdout);
       if (ours.verbose) {
-        std::printf("The full-screen run here: %s\n",
-                    ChoosePort(ports.natives, true, ours.backend).why.c_str());
+        std::printf(
+            "The full-screen run here: %s\n",
+            platform::PrintableText(ChoosePort(ports.natives, true, ours.backend).why).c_str());
       }
       return kExitSuccess;
     case OurArguments::Kind::Version:
       std::puts("kelvadrin " KELVADRIN_VERSION_TEXT);
       return kExitSuccess;
     case OurArguments::Kind::Bad:
-      std::fprintf(stderr, "kelvadrin: %s (see --help)\n", ours.problem.c_str());
+      platform::WriteMessage(ours.problem + " (see --help)");
       return kExitBadArguments;
     case OurArguments::Kind::Record:
       return ports.record ? ports.record(ours.record) : kExitBadArguments;
@@ -81,15 +85,20 @@ int RunArguments(std::string_view argumentText, const Ports& ports) {
     return kExitSuccess;
   }
   const PortChoice choice = ChoosePort(ports.natives, FullScreenRun(ours), ours.backend);
-  if (ours.verbose) std::fprintf(stderr, "kelvadrin: %s\n", choice.why.c_str());
+  if (ours.verbose) platform::WriteMessage(choice.why);
   if (!choice.platform) {
-    std::fprintf(stderr, "kelvadrin: no display to run on (%s)\n", choice.why.c_str());
+    platform::WriteMessage("no display to run on (" + choice.why + ")");
     return kExitNoDisplay;
   }
   if (ours.kind == OurArguments::Kind::Module) {
     RunModule(*choice.platform, ours.moduleWindow);
   } else {
     RunHostArguments(*choice.platform, ours.hostText);
+  }
+  // The display went away under the run: not the way a run ends.
+  if (const std::optional<std::string> lost = choice.platform->DisplayLost()) {
+    platform::WriteMessage(*lost);
+    return kExitNoDisplay;
   }
   return kExitSuccess;
 }

@@ -1,10 +1,13 @@
 #include "app/record.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <variant>
 
@@ -12,7 +15,9 @@
 #include "app/start_up.h"
 #include "display/march_screen.h"
 #include "forms/png_file.h"
+#include "platform/durable_files.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/messages.h"
 #include "settings/settings_file.h"
 
 namespace kel::app {
@@ -20,13 +25,13 @@ namespace kel::app {
 namespace {
 
 int Refuse(const std::string& problem) {
-  std::fprintf(stderr, "kelvadrin: %s\n", problem.c_str());
+  platform::WriteMessage(problem);
   return 2;
 }
 
 // The run itself failed, as start-up may with the settings it is given.
 int Fail(const std::string& problem) {
-  std::fprintf(stderr, "kelvadrin: %s\n", problem.c_str());
+  platform::WriteMessage(problem);
   return 1;
 }
 
@@ -47,6 +52,28 @@ std::filesystem::path FrameFile(const std::filesystem::path& folder, int step) {
   char name[32];
   std::snprintf(name, sizeof name, "frame-%04d.png", step);
   return folder / name;
+}
+
+std::string SizeText(std::uintmax_t bytes) {
+  char text[32];
+  if (bytes < (std::uintmax_t{1} << 20)) {
+    std::snprintf(text, sizeof text, "%.1f KB", static_cast<double>(bytes) / 1024.0);
+  } else {
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+  }
+  return text;
+}
+
+// Why `frames` frames of about `frameBytes` each would not fit the folder's free space; nothing
+// when they would, or when the free space cannot be learnt (the writes then say).
+std::optional<std::string> RoomProblem(const std::filesystem::path& folder,
+                                       std::uintmax_t frameBytes, std::uintmax_t frames) {
+  std::error_code error;
+  const std::filesystem::space_info space = std::filesystem::space(folder, error);
+  if (error || space.available == static_cast<std::uintmax_t>(-1)) return std::nullopt;
+  if (frameBytes == 0 || frames <= space.available / frameBytes) return std::nullopt;
+  return std::to_string(frames) + " frames of about " + SizeText(frameBytes) +
+         " each would not fit: " + folder.string() + " has " + SizeText(space.available) + " free";
 }
 
 }  // namespace
@@ -86,11 +113,28 @@ int RecordRun(const RecordOptions& options) {
 
   for (int step = 0; step <= options.steps; ++step) {
     if (step > 0) os.Advance(runtime, display.MarchTimer.Interval());
-    // A frame that cannot be written whole (a full disk) ends the recording: it is not left
-    // behind half written, and the frames before it stay.
     const std::filesystem::path frame = FrameFile(options.folder, step);
-    if (!forms::WritePng(frame, window->Shown())) {
-      return Refuse("cannot write " + frame.string() + ": " + std::strerror(errno));
+    const std::optional<std::string> encoded = forms::EncodePng(window->Shown());
+    if (!encoded) return Refuse("cannot write " + frame.string() + ": " + std::strerror(errno));
+    // Frames like the first, a few thousand times over, may be more than the disk has: said
+    // before the first is written, not after hours of filling it.
+    if (step == 0) {
+      if (const std::optional<std::string> problem =
+              RoomProblem(options.folder, encoded->size(), options.steps + 1)) {
+        return Refuse(*problem);
+      }
+    }
+    // A frame that cannot be written whole (a full disk) ends the recording: it is not left
+    // behind half written, and the frames before it stay. A link or anything but a file in a
+    // frame's place (planted in a shared folder) is refused and left as it is.
+    switch (platform::PlaceFile(frame, *encoded)) {
+      case platform::PlaceResult::Placed:
+        break;
+      case platform::PlaceResult::NotAFile:
+        return Refuse("will not write " + frame.string() +
+                      ": something other than a file stands there (a link?)");
+      case platform::PlaceResult::Failed:
+        return Refuse("cannot write " + frame.string() + ": " + std::strerror(errno));
     }
   }
   return 0;

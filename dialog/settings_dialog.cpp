@@ -6,6 +6,7 @@
 #include "basic/numbers.h"
 #include "dialog/settings_dialog_layout.h"
 #include "dialog/settings_dialog_link.h"
+#include "dialog/settings_dialog_saving.h"
 #include "forms/runtime.h"
 
 namespace kel::dialog {
@@ -20,6 +21,7 @@ SettingsDialog::SettingsDialog(forms::Runtime& runtime, settings::Settings& sett
       BackgroundPanel(&ClientPanel, "Pic_2"),
       IntervalPanel(&ClientPanel, "Pic_3"),
       HelpLink(&ClientPanel, "lbl_URL"),
+      SaveProblem(&ClientPanel, "lbl_SaveProblem"),
       RepeatTrackBox(&MusicPanel, "BGM_Repeat"),
       MusicFileName(&MusicPanel, "lbl_Fname"),
       ColourSwatch(&BackgroundPanel, "Bk_Color"),
@@ -61,16 +63,19 @@ void SettingsDialog::OnLoad() {
   ResumeNext([&] { TilePanel(MusicPanel); });
   ResumeNext([&] { TilePanel(BackgroundPanel); });
   ResumeNext([&] { TilePanel(IntervalPanel); });
-  // The settings, each in its control.
+  // The settings, each in its control, as 設定 would save them.
+  ResumeNext([&] { settings_.BackKind = ShownBackKind(settings_.BackKind); });
+  ResumeNext([&] { settings_.BgmKind = ShownBgmKind(settings_.BgmKind); });
   ResumeNext([&] { ShowBgmSelection(settings_.BgmKind); });
   ResumeNext([&] { FillRepeatBox(); });
   ResumeNext([&] { MusicFileName.SetCaption(settings_.BgmFile); });
   ResumeNext([&] { ShowBackSelection(); });
   // A colour the swatch cannot show leaves it at the window's background colour.
   ResumeNext([&] { ColourSwatch.SetBackColor(settings_.BackColor); });
-  // An interval outside the bar's range leaves the bar where it was, but shows the number.
+  // An interval outside the bar's range leaves the bar where it was; the number shown is the
+  // bar's, which is what 設定 saves.
   ResumeNext([&] { IntervalBar.SetValue(settings_.MarchInterval); });
-  ResumeNext([&] { IntervalValue.SetCaption(std::to_string(settings_.MarchInterval)); });
+  ResumeNext([&] { OnIntervalChange(); });
   // The zoom out of the pointer's place, which the closing zoom returns to.
   ResumeNext([&] { SaveZoomOrigin(); });
   ResumeNext([&] { zoom_.Open(App().Os(), hWnd()); });

@@ -48,7 +48,8 @@ class SettingsDialog : public forms::Form {
   // Saving and cancelling.
   void OnSaveButtonClick();
   void OnCancelButtonClick();
-  void Save();
+  // Whether every setting reached the file.
+  bool Save();
 
   // Panel painting and the link.
   void TilePanel(forms::PictureBox& panel);
@@ -68,6 +69,8 @@ class SettingsDialog : public forms::Form {
   std::unique_ptr<controls::Command> SaveButton;
   std::unique_ptr<controls::Command> CancelButton;
   forms::Label HelpLink;
+  // Says, over the credit line, that 設定 could not save; hidden until then.
+  forms::Label SaveProblem;
 
   // On MusicPanel, the music panel.
   forms::ComboBox RepeatTrackBox;
@@ -103,6 +106,7 @@ class SettingsDialog : public forms::Form {
   void FillRepeatBox();
   void SaveZoomOrigin();
   void PaintGradient();
+  void ShowSaveProblem();
 
   TitleBarZoom& zoom_;
   settings::Settings& settings_;

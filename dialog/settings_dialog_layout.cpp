@@ -7,6 +7,7 @@
 
 #include "controls/control_classes.h"
 #include "dialog/settings_dialog.h"
+#include "dialog/settings_dialog_saving.h"
 #include "forms/picture.h"
 #include "forms/runtime.h"
 
@@ -20,6 +21,7 @@ constexpr std::int32_t kBlack = 0x000000;
 constexpr std::int32_t kWhite = 0xFFFFFF;
 constexpr std::int32_t kSilver = 0xC0C0C0;
 constexpr std::int32_t kGrey = 0x808080;
+constexpr std::int32_t kRed = 0x0000FF;
 
 constexpr int kMarkSize = 13;
 
@@ -95,6 +97,10 @@ void SettingsDialog::LayOutControls() {
   FittedText(Labels.Load(9, &ClientPanel), OnClientPanel(236, 216, 165, 13),
              "Kelvadrin · MIT licence");
   Labels(9).SetForeColor(kBlack);
+  // Over the credit line and down to the buttons, in two lines.
+  SeeThroughText(SaveProblem, OnClientPanel(232, 192, 205, 40), kSaveProblemText);
+  SaveProblem.SetForeColor(kRed);
+  SaveProblem.SetVisible(false);
   FittedText(HelpLink, OnClientPanel(12, 244, 207, 13), "Kelvadrin ヘルプ");
   HelpLink.SetForeColor(kWhite);
   platform::FontSpec underlined = Font;

@@ -5,6 +5,7 @@
 #include "basic/numbers.h"
 #include "dialog/settings_dialog.h"
 #include "forms/runtime.h"
+#include "platform/messages.h"
 #include "settings/settings_file.h"
 
 namespace kel::dialog {
@@ -16,7 +17,7 @@ std::int16_t RepeatFromText(std::string_view text, std::int16_t loaded) {
   return basic::FitsInt16(whole) ? static_cast<std::int16_t>(whole) : loaded;
 }
 
-void SettingsDialog::Save() {
+bool SettingsDialog::Save() {
   using basic::ResumeNext;
   // The colour comes from the swatch and the interval from the bar, not from the settings.
   settings::Settings written = settings_;
@@ -26,11 +27,29 @@ void SettingsDialog::Save() {
       [&] { settings_.BgmRepeat = RepeatFromText(RepeatTrackBox.Text(), settings_.BgmRepeat); });
   written.BgmRepeat = settings_.BgmRepeat;
   // All six keys in one locked write, in their order: a save is never left half done.
-  ResumeNext([&] { settings::WriteSettingsFile(written, App().Os()); });
+  bool saved = false;
+  ResumeNext([&] { saved = settings::WriteSettingsFile(written, App().Os()); });
+  return saved;
+}
+
+void SettingsDialog::ShowSaveProblem() {
+  using basic::ResumeNext;
+  ResumeNext([&] {
+    platform::WriteMessage("cannot save the settings in " +
+                           settings::SettingsFilePath(App().Os()).string());
+  });
+  ResumeNext([&] { Labels(9).SetVisible(false); });
+  ResumeNext([&] { SaveProblem.SetVisible(true); });
 }
 
 void SettingsDialog::OnSaveButtonClick() {
-  Save();
+  // A save that failed (a read-only folder, a full disk, something other than a file in the
+  // file's place) says so and keeps the dialog open, so the user knows the change is not kept
+  // and may put the folder right and save again, or cancel. The old file stays as it was.
+  if (!Save()) {
+    ShowSaveProblem();
+    return;
+  }
   Unload();
 }
 

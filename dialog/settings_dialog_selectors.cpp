@@ -1,5 +1,6 @@
 // The option groups, the repeat box and the interval bar.
 #include "dialog/settings_dialog.h"
+#include "dialog/settings_dialog_saving.h"
 
 #include <string>
 
@@ -16,7 +17,14 @@ constexpr int kLastListedTrack = 30;
 
 }  // namespace
 
-// A value outside the group's indexes fails on the first mark and leaves both blank.
+std::int16_t ShownBackKind(std::int16_t stored) {
+  return stored != 0 ? 1 : 0;
+}
+
+std::int16_t ShownBgmKind(std::int16_t stored) {
+  return stored >= 0 && stored <= 2 ? stored : 0;
+}
+
 void SettingsDialog::ShowBackSelection() {
   BackgroundOptionMarks(settings_.BackKind).SetPicture(OptionMarks[kSelected]);
   BackgroundOptionMarks(settings_.BackKind ^ 1).SetPicture(OptionMarks[kUnselected]);

@@ -1,8 +1,10 @@
 #include "display/march_screen.h"
 
 #include <cmath>
+#include <string>
 
 #include "basic/numbers.h"
+#include "platform/messages.h"
 
 namespace kel::display {
 
@@ -50,7 +52,7 @@ void MarchScreen::OnLoad() {
 
   // Background: a colour, or the desktop as it is before our window shows.
   if (settings_.BackKind != 0) {
-    Display.SetBackColor(settings_.BackColor);
+    ShowBackgroundColour();
   } else {
     // Read straight into the window's buffer, the copy is the capture's image as it is, which
     // then becomes the display's picture as it is: the first frame shows it without a pixel
@@ -92,6 +94,18 @@ void MarchScreen::OnLoad() {
 
   // The march begins one interval from now.
   MarchTimer.SetEnabled(true);
+}
+
+void MarchScreen::ShowBackgroundColour() {
+  // A hand-edited colour that names none would end the run before anything shows, and the
+  // screen saver would silently never run: the display stays black and says why.
+  if (!App().NamesAColour(settings_.BackColor)) {
+    platform::WriteMessage("the background colour " + std::to_string(settings_.BackColor) +
+                           " in the settings names no colour; the background is black");
+    Display.SetBackColor(0);
+    return;
+  }
+  Display.SetBackColor(settings_.BackColor);
 }
 
 void MarchScreen::PlaceMarchersAtStart() {

@@ -51,6 +51,7 @@ class MarchScreen : public forms::Form {
 
  private:
   void RestartMarcher(const std::int16_t& i);
+  void ShowBackgroundColour();
   void PlaceMarchersAtStart();
   // The mask, then the master, of the marcher's current element, as `direction` draws them.
   void DrawMarcher(const Marcher& marcher, std::int16_t direction);

@@ -14,17 +14,16 @@ namespace kel::forms {
 namespace {
 
 void AppendBytes(void* context, void* data, int size) {
-  auto& bytes = *static_cast<std::vector<unsigned char>*>(context);
-  const auto* begin = static_cast<const unsigned char*>(data);
-  bytes.insert(bytes.end(), begin, begin + size);
+  static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                             static_cast<std::size_t>(size));
 }
 
 }  // namespace
 
-bool WritePng(const std::filesystem::path& file, const platform::PixelBuffer& picture) {
+std::optional<std::string> EncodePng(const platform::PixelBuffer& picture) {
   if (picture.width <= 0 || picture.height <= 0) {
     errno = EINVAL;
-    return false;
+    return std::nullopt;
   }
   std::vector<unsigned char> rgb;
   rgb.reserve(picture.pixels.size() * 3);
@@ -33,16 +32,21 @@ bool WritePng(const std::filesystem::path& file, const platform::PixelBuffer& pi
     rgb.push_back(static_cast<unsigned char>(pixel >> 8));
     rgb.push_back(static_cast<unsigned char>(pixel));
   }
-  std::vector<unsigned char> encoded;
+  std::string encoded;
   if (!stbi_write_png_to_func(AppendBytes, &encoded, picture.width, picture.height, 3, rgb.data(),
                               picture.width * 3)) {
     errno = ENOMEM;
-    return false;
+    return std::nullopt;
   }
+  return encoded;
+}
+
+bool WritePng(const std::filesystem::path& file, const platform::PixelBuffer& picture) {
+  const std::optional<std::string> encoded = EncodePng(picture);
+  if (!encoded) return false;
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (!out) return false;
-  out.write(reinterpret_cast<const char*>(encoded.data()),
-            static_cast<std::streamsize>(encoded.size()));
+  out.write(encoded->data(), static_cast<std::streamsize>(encoded->size()));
   // Small files reach the disk only as they close: a full disk shows there.
   out.close();
   if (out) return true;

@@ -4,6 +4,7 @@
 
 #include "basic/failure.h"
 #include "forms/form.h"
+#include "platform/picture_bounds.h"
 
 namespace kel::forms {
 
@@ -51,7 +52,8 @@ void Runtime::RunDueTimers(std::int64_t now) {
 platform::PixelSize Runtime::ScreenPixels() {
   if (displayHost_ && !hostIsScreen_) {
     const auto host = os_.WindowRect(*displayHost_);
-    return host ? platform::PixelSize{host->width, host->height} : platform::PixelSize{};
+    if (!host) return {};
+    return platform::BoundedPictureSize({host->width, host->height}, os_.ScreenSize());
   }
   return os_.ScreenSize();
 }

@@ -29,6 +29,25 @@ class ReplaceLock {
 // A partly written file is removed again.
 bool CreateFileDurably(const std::filesystem::path& file, std::string_view bytes);
 
+// The same for a file that will replace `model`: before it holds a byte, it takes the model's
+// owner, group, permissions and access list, so that the replaced file stays its user's (a save
+// by the administrator for the user) and no one else reads it meanwhile. False, and no file,
+// when one of them cannot be given: a user saving a file of another user or group. On Windows
+// the file takes its folder's access list, as every new file there does.
+bool CreateFileLike(const std::filesystem::path& file, std::string_view bytes,
+                    const std::filesystem::path& model);
+
+// Puts the bytes at the name through a new file beside it, renamed over the name. What stood
+// there is replaced only when it was a regular file and is never followed: a link planted in its
+// place (in a folder other users share) is refused, and it and the file it names stay as they
+// are. Nothing is flushed to the disk: for files that can be made again (recorded frames).
+enum class PlaceResult {
+  Placed,
+  NotAFile,  // a link, a folder, a pipe or a device stands at the name
+  Failed,    // errno says why (a full disk)
+};
+PlaceResult PlaceFile(const std::filesystem::path& file, std::string_view bytes);
+
 // Whether a file may be written through this name without another user choosing where the
 // bytes go: a symbolic link must be our own, and its folder must let no other user swap its
 // entries (a folder others may write to counts only with the sticky bit). A name that is no

@@ -342,6 +342,9 @@ class Platform {
   // Runs until the client has ended, sleeping until the next deadline or input. A handler may
   // call it again for a modal form: the inner loop returns when its own client has ended.
   virtual void RunEventLoop(LoopClient& client) = 0;
+  // Why the display went away under the run (its compositor ended), or nothing. The run has
+  // then ended as after a destroyed window, and the program ends with a failure and this line.
+  virtual std::optional<std::string> DisplayLost() { return std::nullopt; }
 };
 
 }  // namespace kel::platform

@@ -6,11 +6,12 @@
 #include <fstream>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <utility>
+#include <variant>
 
 #include "basic/numbers.h"
 #include "platform/durable_files.h"
+#include "platform/outside_files.h"
 #include "platform/platform.h"
 #include "settings/ini_file.h"
 #include "settings/stored_path.h"
@@ -20,16 +21,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Only regular files: a folder, a pipe or a device is never read as settings or music.
+// No settings file written by hand, let alone by the dialog, comes near this.
+constexpr std::uintmax_t kMaxSettingsFileBytes = std::uintmax_t{16} << 20;
+
+// Only regular files: a folder, a pipe or a device is never read as settings, even one swapped
+// in after a look at the name.
 std::optional<std::string> ReadWholeFile(const fs::path& file) {
-  std::error_code error;
-  if (!fs::is_regular_file(file, error)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(bytes).str();
+  platform::OutsideFileBytes read = platform::ReadOutsideFile(file, kMaxSettingsFileBytes);
+  if (auto* bytes = std::get_if<std::string>(&read)) return std::move(*bytes);
+  return std::nullopt;
 }
 
 // A name beside the file that no other save uses at the same time.
@@ -64,9 +64,13 @@ void RemoveUnfinishedSaves(const fs::path& file) {
 bool ReplaceFile(const fs::path& file, const std::string& bytes) {
   std::error_code error;
   const fs::path temporary = TemporaryNameFor(file);
-  if (!platform::CreateFileDurably(temporary, bytes)) return false;
-  fs::file_status old = fs::status(file, error);
-  if (fs::exists(old)) fs::permissions(temporary, old.permissions(), error);
+  // A file that is there already is replaced by one of its owner, group and permissions.
+  const bool replacing = fs::exists(file, error);
+  if (error) return false;
+  if (!(replacing ? platform::CreateFileLike(temporary, bytes, file)
+                  : platform::CreateFileDurably(temporary, bytes))) {
+    return false;
+  }
   fs::rename(temporary, file, error);
   if (error) {
     std::error_code ignored;
@@ -195,11 +199,7 @@ std::int16_t FileExists(std::string_view path) {
   try {
     if (!path.empty() && IsSeparator(path.back())) path.remove_suffix(1);
     if (path.empty()) return 0;
-    fs::path file = PathFromUtf8(path);
-    std::error_code error;
-    if (!fs::is_regular_file(file, error)) return 0;
-    std::ifstream in(file, std::ios::binary);
-    return in.is_open() ? -1 : 0;
+    return platform::OpensAsRegularFile(PathFromUtf8(path)) ? -1 : 0;
   } catch (const std::exception&) {
     return 0;
   }

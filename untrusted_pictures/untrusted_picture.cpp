@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <system_error>
 #include <vector>
 
 #include "untrusted_pictures/formats.h"
@@ -40,22 +38,6 @@ Decoded DecodePicture(std::span<const unsigned char> encoded, const Limits& limi
   if (StartsWith(encoded, kPngSignature)) return ReadPng(encoded, limits);
   if (StartsWith(encoded, kJpegStart)) return ReadJpeg(encoded, limits);
   return std::string("is no PNG or JPEG picture");
-}
-
-Decoded ReadPictureFile(const std::filesystem::path& file, const Limits& limits) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) return std::string("is no regular file");
-  const std::uintmax_t bytes = std::filesystem::file_size(file, error);
-  if (error) return std::string("cannot be read");
-  if (bytes > limits.fileBytes) {
-    return "is larger than " + std::to_string(limits.fileBytes >> 20) + " MB";
-  }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::string("cannot be read");
-  std::vector<unsigned char> encoded(static_cast<std::size_t>(bytes));
-  in.read(reinterpret_cast<char*>(encoded.data()), static_cast<std::streamsize>(bytes));
-  if (in.gcount() != static_cast<std::streamsize>(bytes)) return std::string("cannot be read");
-  return DecodePicture(encoded, limits);
 }
 
 }  // namespace kel::untrusted_pictures

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <span>
 #include <string>
 #include <variant>
@@ -16,7 +15,7 @@ namespace kel::untrusted_pictures {
 struct Limits {
   int side = 0;                                          // on either side, in pixels
   std::int64_t pixels = 0;                               // in all
-  std::uintmax_t fileBytes = std::uintmax_t{256} << 20;  // a file read for a picture
+  std::uintmax_t fileBytes = std::uintmax_t{256} << 20;  // a file the caller reads for it
 };
 
 struct Picture {
@@ -32,9 +31,5 @@ using Decoded = std::variant<Picture, std::string>;
 // PNG (any bit depth, palette, grey, interlaced) and JPEG (baseline, progressive, grey, CMYK).
 // Transparency is dropped: a desktop has none.
 Decoded DecodePicture(std::span<const unsigned char> encoded, const Limits& limits);
-
-// The picture in a file: only a regular file within the limit's size is read, and never more of
-// it than that, even when it grows or is swapped meanwhile.
-Decoded ReadPictureFile(const std::filesystem::path& file, const Limits& limits);
 
 }  // namespace kel::untrusted_pictures

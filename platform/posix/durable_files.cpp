@@ -4,10 +4,13 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/durable_files.h"
 
@@ -77,15 +80,104 @@ ReplaceLock::~ReplaceLock() {
   if (handle_ >= 0) close(static_cast<int>(handle_));
 }
 
-bool CreateFileDurably(const std::filesystem::path& file, std::string_view bytes) {
-  const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+namespace {
+
+// The access list beyond the permission bits, where the file system keeps one.
+constexpr const char* kAccessList = "system.posix_acl_access";
+
+// Gives the open file the model's access list; true when the model has none or the file
+// system keeps none.
+bool CopyAccessList(const std::filesystem::path& model, int descriptor) {
+  std::vector<char> list(256);
+  for (;;) {
+    const ssize_t size = getxattr(model.c_str(), kAccessList, list.data(), list.size());
+    if (size >= 0) {
+      return fsetxattr(descriptor, kAccessList, list.data(), static_cast<std::size_t>(size), 0) ==
+             0;
+    }
+    if (errno == ENODATA || errno == ENOTSUP) return true;
+    if (errno != ERANGE) return false;
+    const ssize_t needed = getxattr(model.c_str(), kAccessList, nullptr, 0);
+    if (needed < 0) return false;
+    list.resize(static_cast<std::size_t>(needed) + 1);
+  }
+}
+
+// Owner and group first: changing them drops the set-id bits, which the mode then gives back.
+bool TakeOwnerAndMode(const std::filesystem::path& model, int descriptor) {
+  struct stat wanted {};
+  struct stat made {};
+  if (stat(model.c_str(), &wanted) != 0 || fstat(descriptor, &made) != 0) return false;
+  if (made.st_uid != wanted.st_uid || made.st_gid != wanted.st_gid) {
+    if (fchown(descriptor, wanted.st_uid, wanted.st_gid) != 0 || fstat(descriptor, &made) != 0) {
+      return false;
+    }
+  }
+  // Asked only when it differs: a file system without permissions of its own (FAT) refuses to
+  // change them, and gives the new file the old one's already.
+  constexpr mode_t kPermissions = 07777;
+  if ((made.st_mode & kPermissions) != (wanted.st_mode & kPermissions) &&
+      fchmod(descriptor, wanted.st_mode & kPermissions) != 0) {
+    return false;
+  }
+  return CopyAccessList(model, descriptor);
+}
+
+bool CreateAndWrite(const std::filesystem::path& file, std::string_view bytes,
+                    const std::filesystem::path* model) {
+  // Only the saver can read the new file until it has the model's permissions.
+  const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              model != nullptr ? 0600 : 0666);
   if (descriptor < 0) return false;
-  const bool written = WriteAll(descriptor, bytes) && fsync(descriptor) == 0;
+  const bool written = (model == nullptr || TakeOwnerAndMode(*model, descriptor)) &&
+                       WriteAll(descriptor, bytes) && fsync(descriptor) == 0;
   const bool closed = close(descriptor) == 0;
   if (written && closed) return true;
+  const int why = errno;
   std::error_code ignored;
   std::filesystem::remove(file, ignored);
+  errno = why;
   return false;
+}
+
+}  // namespace
+
+bool CreateFileDurably(const std::filesystem::path& file, std::string_view bytes) {
+  return CreateAndWrite(file, bytes, nullptr);
+}
+
+bool CreateFileLike(const std::filesystem::path& file, std::string_view bytes,
+                    const std::filesystem::path& model) {
+  return CreateAndWrite(file, bytes, &model);
+}
+
+PlaceResult PlaceFile(const std::filesystem::path& file, std::string_view bytes) {
+  struct stat standing {};
+  if (lstat(file.c_str(), &standing) == 0 && !S_ISREG(standing.st_mode)) {
+    return PlaceResult::NotAFile;
+  }
+  // A name of our own beside it: created new, never through a link. Should another user swap a
+  // link in after the look above, the rename replaces the link itself, never what it names.
+  static unsigned counter = 0;
+  std::filesystem::path temporary;
+  int descriptor = -1;
+  for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
+    temporary = file;
+    temporary += ".part-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    descriptor =
+        open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor < 0 && errno != EEXIST) return PlaceResult::Failed;
+  }
+  if (descriptor < 0) return PlaceResult::Failed;
+  const bool written = WriteAll(descriptor, bytes);
+  int why = errno;
+  const bool closed = close(descriptor) == 0;
+  if (written && !closed) why = errno;
+  if (written && closed && rename(temporary.c_str(), file.c_str()) == 0) return PlaceResult::Placed;
+  if (written && closed) why = errno;
+  unlink(temporary.c_str());
+  errno = why;
+  return PlaceResult::Failed;
 }
 
 void FlushFolder(const std::filesystem::path& folder) {

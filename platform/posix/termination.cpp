@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <initializer_list>
 
 namespace kel::platform::posix {
@@ -12,8 +13,12 @@ namespace kel::platform::posix {
 namespace {
 
 int pipeEnds[2] = {-1, -1};
+// Read on every pass of a loop without a system call, so a request is heard however busy the
+// loop is; the pipe only wakes a loop that sleeps.
+volatile std::sig_atomic_t requested = 0;
 
 void OnTerminate(int) {
+  requested = 1;
   const int saved = errno;
   const char byte = 1;
   [[maybe_unused]] const ssize_t written = write(pipeEnds[1], &byte, 1);
@@ -39,11 +44,12 @@ int TerminationDescriptor() {
 }
 
 bool TakeTerminationRequest() {
-  if (pipeEnds[0] < 0) return false;
+  if (pipeEnds[0] < 0 || requested == 0) return false;
+  requested = 0;
   char buffer[16];
-  bool requested = false;
-  while (read(pipeEnds[0], buffer, sizeof buffer) > 0) requested = true;
-  return requested;
+  while (read(pipeEnds[0], buffer, sizeof buffer) > 0) {
+  }
+  return true;
 }
 
 }  // namespace kel::platform::posix

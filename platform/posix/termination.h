@@ -10,7 +10,8 @@ namespace kel::platform::posix {
 void CatchTermination();
 // The descriptor that becomes readable when a request arrived.
 int TerminationDescriptor();
-// Whether a request arrived since the last call.
+// Whether a request arrived since the last call. Costs no system call when none did, so a loop
+// asks on every pass.
 bool TakeTerminationRequest();
 
 }  // namespace kel::platform::posix

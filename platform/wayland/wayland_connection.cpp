@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "platform/posix/clock.h"
 #include "platform/wayland/idle_watch.h"
@@ -20,6 +22,9 @@
 namespace kel::platform::wayland {
 
 namespace {
+
+// How long the compositor may take to answer the first round trips.
+constexpr std::int64_t kFirstAnswerMs = 2000;
 
 template <typename Proxy>
 Proxy* Bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface,
@@ -41,14 +46,17 @@ std::shared_ptr<WaylandConnection> WaylandConnection::Open(InputSink& input, std
     whyNot = std::string("no Wayland compositor answers at ") + socket;
     return nullptr;
   }
-  auto connection = std::shared_ptr<WaylandConnection>(new WaylandConnection(display, input));
+  auto connection =
+      std::shared_ptr<WaylandConnection>(new WaylandConnection(display, socket, input));
   static const wl_registry_listener listener = {
       .global = &WaylandConnection::OnGlobal, .global_remove = &WaylandConnection::OnGlobalRemove};
   connection->registry_ = wl_display_get_registry(display);
   wl_registry_add_listener(connection->registry_, &listener, connection.get());
-  // The globals first, then what the outputs and seats say about themselves.
-  if (wl_display_roundtrip(display) < 0 || wl_display_roundtrip(display) < 0) {
-    whyNot = std::string("the compositor at ") + socket + " broke the connection";
+  if (!connection->LearnGlobalsWithin(kFirstAnswerMs)) {
+    whyNot = connection->broken()
+                 ? connection->WhyBroken()
+                 : std::string("the compositor at ") + socket + " does not answer (waited " +
+                       std::to_string(kFirstAnswerMs / 1000) + " s)";
     return nullptr;
   }
   connection->opened_ = true;
@@ -65,8 +73,34 @@ std::shared_ptr<WaylandConnection> WaylandConnection::Open(InputSink& input, std
   return connection;
 }
 
-WaylandConnection::WaylandConnection(wl_display* display, InputSink& input)
-    : display_(display), input_(input), idle_(std::make_unique<IdleNotifier>()) {}
+WaylandConnection::WaylandConnection(wl_display* display, std::string socket, InputSink& input)
+    : display_(display),
+      socket_(std::move(socket)),
+      input_(input),
+      idle_(std::make_unique<IdleNotifier>()) {}
+
+bool WaylandConnection::RoundTripBy(std::int64_t deadlineMs) {
+  static const wl_callback_listener listener = {
+      .done = [](void* data, wl_callback*, std::uint32_t) { *static_cast<bool*>(data) = true; }};
+  bool answered = false;
+  wl_callback* callback = wl_display_sync(display_);
+  wl_callback_add_listener(callback, &listener, &answered);
+  DispatchUntil([&] { return answered; }, deadlineMs);
+  wl_callback_destroy(callback);
+  return answered;
+}
+
+bool WaylandConnection::LearnGlobalsWithin(std::int64_t timeoutMs) {
+  const std::int64_t deadline = posix::SteadyMilliseconds() + timeoutMs;
+  // The globals first, then what the outputs and seats say about themselves.
+  return RoundTripBy(deadline) && RoundTripBy(deadline);
+}
+
+std::string WaylandConnection::WhyBroken() const {
+  const int error = wl_display_get_error(display_);
+  return "the Wayland compositor at " + socket_ + " went away" +
+         (error != 0 ? std::string(" (") + std::strerror(error) + ")" : std::string());
+}
 
 WaylandConnection::~WaylandConnection() {
   seats_.clear();

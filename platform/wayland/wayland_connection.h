@@ -76,16 +76,24 @@ class WaylandConnection {
   bool Wait(std::optional<std::int64_t> timeoutMs, int other);
   // The compositor went away or broke the connection.
   bool broken() const;
+  // Why, in a few words naming the compositor.
+  std::string WhyBroken() const;
 
  private:
-  WaylandConnection(wl_display* display, InputSink& input);
+  WaylandConnection(wl_display* display, std::string socket, InputSink& input);
   static void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
                        std::uint32_t version);
   static void OnGlobalRemove(void* data, wl_registry* registry, std::uint32_t name);
   void AddOutput(std::uint32_t name, std::uint32_t version);
   void OnOutputDescribed(Output& output);
+  // A round trip that gives up at the deadline (steady milliseconds).
+  bool RoundTripBy(std::int64_t deadlineMs);
+  // The first two round trips, for the globals and for what the outputs and seats say: a socket
+  // that takes the connection and never answers must not hold the start for ever.
+  bool LearnGlobalsWithin(std::int64_t timeoutMs);
 
   wl_display* display_;
+  std::string socket_;
   InputSink& input_;
   wl_registry* registry_ = nullptr;
   Globals globals_;

@@ -216,9 +216,15 @@ void WaylandPlatform::ReportAllGone() {
   for (WaylandWindow* window : connection_->windows()) window->ReportGone();
 }
 
+void WaylandPlatform::EndOnLostCompositor() {
+  // It took our surfaces with it. As on X11, where the server's end ends the program with a
+  // failure, this is no ordinary end of the run.
+  displayLost_ = connection_->WhyBroken();
+  ReportAllGone();
+}
+
 void WaylandPlatform::RunEventLoop(LoopClient& client) {
   bool terminationReadable = true;  // a request may have come before the loop started
-  bool brokenReported = false;
   while (!client.Ended()) {
     // Input first, so a key press ends the run before another step is drawn.
     if (DeliverQueued()) continue;
@@ -229,10 +235,8 @@ void WaylandPlatform::RunEventLoop(LoopClient& client) {
         continue;
       }
     }
-    if (connection_->broken() && !brokenReported) {
-      // The compositor went away and took our surfaces with it.
-      brokenReported = true;
-      ReportAllGone();
+    if (connection_->broken() && !displayLost_) {
+      EndOnLostCompositor();
       continue;
     }
     const std::int64_t now = NowMs();

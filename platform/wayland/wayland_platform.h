@@ -56,6 +56,7 @@ class WaylandPlatform final : public Platform, private OutputWatcher, private In
   Multimedia& Media() override { return *media_; }
 
   void RunEventLoop(LoopClient& client) override;
+  std::optional<std::string> DisplayLost() override { return displayLost_; }
 
  private:
   WaylandPlatform(std::unique_ptr<Multimedia> media, WaylandOptions options);
@@ -64,6 +65,8 @@ class WaylandPlatform final : public Platform, private OutputWatcher, private In
   PixelRect Screen();
   bool DeliverQueued();
   void ReportAllGone();
+  // The compositor went away: the run ends as if every window were closed, and says why.
+  void EndOnLostCompositor();
 
   void OutputReady(Output& output) override;
   void OutputGone(Output& output) override;
@@ -74,6 +77,7 @@ class WaylandPlatform final : public Platform, private OutputWatcher, private In
   std::unique_ptr<Multimedia> media_;
   WaylandOptions options_;
   std::shared_ptr<WaylandConnection> connection_;
+  std::optional<std::string> displayLost_;
   std::optional<PixelRect> screen_;
   NativeHandle lastHandle_ = 0;
   int cursorCount_ = 0;

@@ -2,7 +2,9 @@
 // itself a new identity, and a folder cannot be locked by range. The lock file stays, empty.
 #include <windows.h>
 
+#include <cerrno>
 #include <climits>
+#include <string>
 #include <system_error>
 
 #include "platform/durable_files.h"
@@ -58,6 +60,37 @@ bool CreateFileDurably(const std::filesystem::path& file, std::string_view bytes
   if (written && closed) return true;
   DeleteFileW(file.c_str());
   return false;
+}
+
+bool CreateFileLike(const std::filesystem::path& file, std::string_view bytes,
+                    const std::filesystem::path&) {
+  return CreateFileDurably(file, bytes);
+}
+
+PlaceResult PlaceFile(const std::filesystem::path& file, std::string_view bytes) {
+  const DWORD standing = GetFileAttributesW(file.c_str());
+  if (standing != INVALID_FILE_ATTRIBUTES &&
+      (standing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+    return PlaceResult::NotAFile;
+  }
+  std::filesystem::path temporary = file;
+  temporary += L".part-" + std::to_wstring(GetCurrentProcessId());
+  const HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    errno = EIO;
+    return PlaceResult::Failed;
+  }
+  const bool written = WriteAll(handle, bytes);
+  const DWORD why = GetLastError();
+  const bool closed = CloseHandle(handle) != FALSE;
+  if (written && closed &&
+      MoveFileExW(temporary.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE) {
+    return PlaceResult::Placed;
+  }
+  DeleteFileW(temporary.c_str());
+  errno = why == ERROR_DISK_FULL || why == ERROR_HANDLE_DISK_FULL ? ENOSPC : EIO;
+  return PlaceResult::Failed;
 }
 
 bool NoOtherUserSteers(const std::filesystem::path&) {

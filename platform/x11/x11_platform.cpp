@@ -311,9 +311,15 @@ void X11Platform::RunEventLoop(LoopClient& client) {
   } leaving{runningLoops_};
   // Between timer ticks the loop sleeps in poll; it reads the socket and the signal pipe only
   // when poll says they have something, so a quiet tick costs no other system call.
-  bool terminationReadable = true;  // a request may have come before the loop started
+  // Whether the loop has read the connection since it last ran the timers.
+  bool readSinceTimers = true;
   while (!client.Ended()) {
     ++loopPass_;
+    // A termination request ends the run before anything else, however much the server sends.
+    if (posix::TakeTerminationRequest()) {
+      connection_->ReportAllGone();
+      continue;
+    }
     // Keys pressed during start-up first, then the rest of the input, so a key press ends the
     // run before another step is drawn.
     if (connection_->DeliverHeldInput()) continue;
@@ -327,22 +333,24 @@ void X11Platform::RunEventLoop(LoopClient& client) {
       continue;
     }
     if (!addressOpeners_.Empty()) addressOpeners_.ReapFinished();
-    if (terminationReadable) {
-      terminationReadable = false;
-      if (posix::TakeTerminationRequest()) {
-        connection_->ReportAllGone();
-        continue;
-      }
-    }
     if (connection_->DeliverGoneReports()) continue;
     const std::int64_t now = NowMs();
     const std::optional<std::int64_t> deadline = client.NextDeadline();
     if (deadline && *deadline <= now) {
+      // Timers due again at once (steps slower than their interval, each waiting for a window
+      // that is gone) must not keep the loop from reading what the server sent: the news that
+      // the host destroyed the window ends the run.
+      if (!readSinceTimers) {
+        readSinceTimers = true;
+        if (XEventsQueued(display_, QueuedAfterReading) > 0) continue;
+      }
+      readSinceTimers = false;
       connection_->AwaitPresented();
       client.RunDueTimers(now);
       continue;
     }
-    terminationReadable = WaitForInput(deadline ? std::optional(*deadline - now) : std::nullopt);
+    WaitForInput(deadline ? std::optional(*deadline - now) : std::nullopt);
+    readSinceTimers = true;
   }
   XFlush(display_);
 }

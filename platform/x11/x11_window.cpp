@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/damage.h"
+#include "platform/picture_bounds.h"
 #include "platform/x11/bands.h"
 #include "platform/x11/dialog_hints.h"
 #include "platform/x11/error_trap.h"
@@ -83,7 +84,8 @@ X11Window::X11Window(std::shared_ptr<Connection> connection, const WindowSpec& s
   // Drawn in the host's own pixel format, so a host with a non-default visual works too.
   visual_ = host->visual;
   depth_ = host->depth;
-  Create(spec, static_cast<Window>(parent), {0, 0, host->size.width, host->size.height});
+  const PixelSize size = PictureSizeIn(host->size);
+  Create(spec, static_cast<Window>(parent), {0, 0, size.width, size.height});
   if (!LiveIn(static_cast<Window>(parent))) connection_->ReportGoneLater(this);
 }
 
@@ -157,9 +159,17 @@ bool X11Window::LiveIn(Window host) {
   connection_->RegisterHost(host, this);
   XWindowAttributes attributes{};
   if (XGetWindowAttributes(display_, host, &attributes)) {
-    hostSize_ = {attributes.width, attributes.height};
+    hostSize_ = PictureSizeIn({attributes.width, attributes.height});
   }
   return !trap.Failed();
+}
+
+PixelSize X11Window::PictureSizeIn(PixelSize host) const {
+  XWindowAttributes root{};
+  const PixelSize screen = XGetWindowAttributes(display_, connection_->root(), &root)
+                               ? PixelSize{root.width, root.height}
+                               : PixelSize{};
+  return BoundedPictureSize(host, screen);
 }
 
 void X11Window::Move(PixelRect placement) {
@@ -470,7 +480,7 @@ void X11Window::OnHostEvent(const XEvent& event) {
     return;
   }
   if (event.type != ConfigureNotify || event.xconfigure.window != host_) return;
-  const PixelSize size{event.xconfigure.width, event.xconfigure.height};
+  const PixelSize size = PictureSizeIn({event.xconfigure.width, event.xconfigure.height});
   if (size == hostSize_) return;
   hostSize_ = size;
   XResizeWindow(display_, window_, Dimension(size.width), Dimension(size.height));

@@ -50,6 +50,8 @@ class X11Window final : public NativeWindow {
  private:
   void Create(const WindowSpec& spec, Window parent, PixelRect placement);
   bool LiveIn(Window host);
+  // The size our window and its picture take in a host of this size: bounded by the screen.
+  PixelSize PictureSizeIn(PixelSize host) const;
   void TakeInput();
   void ReleaseInput();
   void Repaint(PixelRect area);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "forms/runtime.h"
 #include "platform/headless/headless_platform.h"
@@ -42,6 +44,16 @@ std::unique_ptr<platform::Platform> Headless() {
   return os;
 }
 
+// A port whose display went away under the run (its compositor ended).
+std::unique_ptr<platform::Platform> LostUnderTheRun() {
+  struct Lost : platform::headless::HeadlessPlatform {
+    std::optional<std::string> DisplayLost() override { return "the compositor went away"; }
+  };
+  auto os = std::make_unique<Lost>();
+  os->AddForeignWindow("<Kelvadrin>", {0, 0, 10, 10});
+  return os;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Paths, ExitStatus,
     ::testing::Values(
@@ -57,6 +69,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A mode letter the program does not know ends it silently, display or not.
         Exit{"an unknown mode without a display", [] { return std::string("/x"); }, nullptr,
              kExitSuccess},
+        Exit{"a word that is no mode", [] { return std::string("foo"); }, &Headless, kExitSuccess},
+        Exit{"the display lost under the run", [] { return std::string("/s"); }, &LostUnderTheRun,
+             kExitNoDisplay},
         Exit{"no display", [] { return std::string("/s"); }, [] { return nullptr; },
              kExitNoDisplay},
         Exit{"no port at all", [] { return std::string("/s"); }, nullptr, kExitNoDisplay},
@@ -73,6 +88,32 @@ INSTANTIATE_TEST_SUITE_P(
         Exit{"anything else escaping", []() -> std::string { throw 42; }, nullptr, kExitFailure},
         Exit{"the end of the program escaping",
              []() -> std::string { throw forms::ProgramEnded{}; }, nullptr, kExitSuccess}));
+
+// What the user typed comes back in messages with its control characters escaped: an escape
+// sequence never reaches the terminal, a line break never forges a line.
+TEST(ProgramMessages, QuoteWhatTheUserTypedWithControlCharactersEscaped) {
+  struct Case {
+    std::string typed;
+    std::string said;
+  };
+  for (const Case& c : {
+           Case{"--backend \x1b[31mx /s", "no port named \\x1B[31mx"},
+           Case{"--hlep\x1b[2J", "unknown option \"--hlep\\x1B[2J\""},
+           Case{"--record out --steps \x07", "--steps needs a whole number"},
+           Case{"--record out --nonsense\nkelvadrin: forged x",
+                "unknown option \"--nonsense\\x0Akelvadrin:\""},
+       }) {
+    Ports ports{{}, [](const RecordOptions&) { return kExitSuccess; }};
+    ports.natives.push_back({"test", [](std::string&) { return Headless(); }});
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunProgram([&] { return c.typed; }, ports), kExitBadArguments) << c.said;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    for (const char control : said.substr(0, said.size() - 1)) {
+      EXPECT_FALSE(static_cast<unsigned char>(control) < 0x20 || control == 0x7F) << said;
+    }
+  }
+}
 
 }  // namespace
 }  // namespace kel::app

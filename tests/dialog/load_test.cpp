@@ -48,14 +48,17 @@ constexpr std::int32_t kWindowBackground = forms::system_colour::kWindow;  // -2
 const LoadCase kLoadCases[] = {
     {"Defaults", "", "", "", "", "", "SU", "SUU", "", 0, 75, "75"},
     {"ColourBackground", "1", "16711680", "80", "1", "7", "US", "USU", "7", 16711680, 80, "80"},
-    {"BackKindTwoLeavesBothBlank", "2", "255", "75", "0", "0", "--", "SUU", "", 255, 75, "75"},
-    {"NegativeBackKindLeavesBothBlank", "-1", "0", "75", "0", "0", "--", "SUU", "", 0, 75, "75"},
-    {"BgmKindSevenLeavesAllUnselected", "0", "0", "75", "7", "0", "SU", "UUU", "", 0, 75, "75"},
-    {"IntervalBelowTheBarKeepsFifty", "0", "0", "40", "0", "0", "SU", "SUU", "", 0, 50, "40"},
-    {"IntervalAboveTheBarKeepsFifty", "0", "0", "151", "0", "0", "SU", "SUU", "", 0, 50, "151"},
+    // Kinds without an option show the one the display takes them for.
+    {"BackKindTwoShowsTheColour", "2", "255", "75", "0", "0", "US", "SUU", "", 255, 75, "75"},
+    {"NegativeBackKindShowsTheColour", "-1", "0", "75", "0", "0", "US", "SUU", "", 0, 75, "75"},
+    {"BgmKindSevenShowsNoMusic", "0", "0", "75", "7", "0", "SU", "SUU", "", 0, 75, "75"},
+    {"NegativeBgmKindShowsNoMusic", "0", "0", "75", "-2", "0", "SU", "SUU", "", 0, 75, "75"},
+    // An interval the bar cannot take shows the bar's value, which is what is saved.
+    {"IntervalBelowTheBarKeepsFifty", "0", "0", "40", "0", "0", "SU", "SUU", "", 0, 50, "50"},
+    {"IntervalAboveTheBarKeepsFifty", "0", "0", "151", "0", "0", "SU", "SUU", "", 0, 50, "50"},
     {"IntervalAtTheTop", "0", "0", "150", "0", "0", "SU", "SUU", "", 0, 150, "150"},
     {"IntervalAtTheBottom", "0", "0", "50", "0", "0", "SU", "SUU", "", 0, 50, "50"},
-    {"UnreadableIntervalIsZero", "0", "0", "abc", "0", "0", "SU", "SUU", "", 0, 50, "0"},
+    {"UnreadableIntervalShowsFifty", "0", "0", "abc", "0", "0", "SU", "SUU", "", 0, 50, "50"},
     {"ColourTooLargeKeepsWindowBackground", "1", "16777216", "75", "0", "0", "US", "SUU", "",
      kWindowBackground, 75, "75"},
     {"NegativeColourKeepsWindowBackground", "1", "-5", "75", "0", "0", "US", "SUU", "",

@@ -1,4 +1,10 @@
 // 設定 writes the six keys from their sources; ｷｬﾝｾﾙ and the close box write nothing.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
 #include "dialog/settings_dialog_saving.h"
 #include "dialog_fixture.h"
 #include "platform/codepage.h"
@@ -65,12 +71,32 @@ TEST(RepeatFromText, RoundsHalvesToEvenAndKeepsTheLoadedValuePast16Bits) {
   EXPECT_EQ(RepeatFromText("32767.5", 9), 9);
 }
 
-// The colour comes from the swatch and the interval from the bar, not from the settings.
+// What the dialog shows for a stored value it has no control for is what 設定 saves: the colour
+// comes from the swatch, the interval from the bar, the kinds from the options shown.
 TEST_F(DialogTest, ValuesTheControlsRefusedAreSavedAsTheControlsShowThem) {
-  WriteSettings(SettingsBytes("2", "16777216", "40", "7", "0", ""));
-  SettingsDialog& dialog = Open();
-  Click(*dialog.SaveButton);
-  EXPECT_EQ(SavedBytes(), SettingsBytes(" 2", "-2147483643", " 50", " 7", " 0", ""));
+  struct Case {
+    const char* what;
+    std::string stored;
+    std::string saved;
+    const char* intervalShown;
+  };
+  for (const Case& c : {
+           Case{"colour, interval and kinds out of range",
+                SettingsBytes("2", "16777216", "40", "7", "0", ""),
+                SettingsBytes(" 1", "-2147483643", " 50", " 0", " 0", ""), "50"},
+           Case{"background kind 7", SettingsBytes("7", "255", "75", "0", "0", ""),
+                SettingsBytes(" 1", " 255", " 75", " 0", " 0", ""), "75"},
+           Case{"unreadable interval", SettingsBytes("0", "0", "abc", "1", "0", ""),
+                SettingsBytes(" 0", " 0", " 50", " 1", " 0", ""), "50"},
+           Case{"interval above the bar", SettingsBytes("0", "0", "151", "-1", "0", ""),
+                SettingsBytes(" 0", " 0", " 50", " 0", " 0", ""), "50"},
+       }) {
+    WriteSettings(c.stored);
+    SettingsDialog& dialog = Open();
+    EXPECT_EQ(dialog.IntervalValue.Caption(), c.intervalShown) << c.what;
+    Click(*dialog.SaveButton);
+    EXPECT_EQ(SavedBytes(), c.saved) << c.what;
+  }
 }
 
 TEST_F(DialogTest, EveryChangeIsSavedFromItsSource) {
@@ -88,6 +114,78 @@ TEST_F(DialogTest, EveryChangeIsSavedFromItsSource) {
   Click(*dialog.SaveButton);
   EXPECT_EQ(SavedBytes(),
             SettingsBytes(" 1", " 16744448", " 120", " 2", " 0", *platform::Utf8ToCp932(music)));
+}
+
+// A save that fails says so in the dialog's language and keeps the dialog open, so the user does
+// not believe the change is kept; the file stays as it was, and ｷｬﾝｾﾙ still closes.
+TEST_F(DialogTest, ASaveThatFailsSaysSoAndKeepsTheDialogOpen) {
+  namespace fs = std::filesystem;
+  const std::string old = SettingsBytes(" 0", " 0", " 90", " 0", " 0", "");
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& file)> plant;
+    bool onlyForUsers = false;  // the administrator writes anywhere
+  };
+  for (const Case& c : {
+           Case{"a pipe", [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); }},
+           Case{"a folder", [](const fs::path& file) { fs::create_directory(file); }},
+           Case{"a link loop",
+                [](const fs::path& file) { fs::create_symlink(file.filename(), file); }},
+           Case{"a link to a device",
+                [](const fs::path& file) { fs::create_symlink("/dev/full", file); }},
+           Case{"a read-only file",
+                [&](const fs::path& file) {
+                  WriteBytes(file, old);
+                  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read);
+                }},
+           Case{"a read-only folder",
+                [&](const fs::path& file) {
+                  WriteBytes(file, old);
+                  fs::permissions(file.parent_path(),
+                                  fs::perms::owner_read | fs::perms::owner_exec);
+                },
+                true},
+       }) {
+    if (c.onlyForUsers && geteuid() == 0) continue;
+    std::error_code ignored;
+    fs::permissions(folder, fs::perms::owner_all, ignored);
+    fs::remove_all(SettingsFile(), ignored);
+    c.plant(SettingsFile());
+    const fs::file_type before = fs::symlink_status(SettingsFile()).type();
+    SettingsDialog& dialog = Open();
+    ::testing::internal::CaptureStderr();
+    Click(*dialog.SaveButton);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(dialog.Loaded()) << c.what << ": the dialog closed";
+    EXPECT_TRUE(dialog.SaveProblem.Visible()) << c.what;
+    EXPECT_EQ(dialog.SaveProblem.Caption(), kSaveProblemText) << c.what;
+    EXPECT_NE(said.find("cannot save the settings in " + SettingsFile().string()),
+              std::string::npos)
+        << c.what << ": " << said;
+    EXPECT_EQ(fs::symlink_status(SettingsFile()).type(), before) << c.what;
+    if (before == fs::file_type::regular) EXPECT_EQ(SavedBytes(), old) << c.what;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
+              fs::exists(folder / "user") ? 2 : 1)
+        << c.what << ": something was left beside the file";
+    Click(*dialog.CancelButton);
+    EXPECT_FALSE(dialog.Loaded()) << c.what;
+  }
+  std::error_code ignored;
+  fs::permissions(folder, fs::perms::owner_all, ignored);
+}
+
+TEST_F(DialogTest, ASaveThatWorksAfterAFailedOneClosesTheDialog) {
+  std::filesystem::create_directory(SettingsFile());
+  SettingsDialog& dialog = Open();
+  ::testing::internal::CaptureStderr();
+  Click(*dialog.SaveButton);
+  ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(dialog.Loaded());
+  // The user puts the folder right and saves again.
+  std::filesystem::remove(SettingsFile());
+  Click(*dialog.SaveButton);
+  EXPECT_FALSE(dialog.Loaded());
+  EXPECT_EQ(SavedBytes(), SettingsBytes(" 0", " 0", " 75", " 0", " 0", ""));
 }
 
 enum class Leaving { Cancel, CloseBox };

@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <string>
 
 #include "forms/picture.h"
 #include "forms/png_file.h"
@@ -126,6 +128,56 @@ TEST(WritePng, AFailedWriteIsReportedAndLeavesNoFile) {
   EXPECT_FALSE(forms::WritePng("/dev/full", picture));
   EXPECT_EQ(errno, ENOSPC);
   EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+}
+
+// What stands in a frame's place in a folder others share (mkdir /tmp/r; ln -s /tmp/victim
+// /tmp/r/frame-0000.png) is never written through: it is refused with exit 2, a line naming it,
+// and it and what it names stay as they were. A frame of an earlier recording is replaced.
+TEST_F(RecordTest, AFramesPlaceHoldingAnythingButAFileIsRefusedAndLeftAsItIs) {
+  const std::filesystem::path victim = root / "victim";
+  std::ofstream(victim) << "kept";
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path& frame)> plant;
+    int status;
+  };
+  for (const Case& c : {
+           Case{"a link to another file",
+                [&](const auto& frame) { std::filesystem::create_symlink(victim, frame); }, 2},
+           Case{"a dangling link",
+                [&](const auto& frame) {
+                  std::filesystem::create_symlink(root / "nowhere" / "new", frame);
+                },
+                2},
+           Case{"a folder", [&](const auto& frame) { std::filesystem::create_directory(frame); },
+                2},
+           Case{"a frame of an earlier recording",
+                [&](const auto& frame) { std::ofstream(frame) << "old frame"; }, 0},
+       }) {
+    options.folder = root / c.what;
+    options.steps = 1;
+    options.size = {16, 16};
+    std::filesystem::create_directories(options.folder);
+    const std::filesystem::path frame = options.folder / "frame-0000.png";
+    c.plant(frame);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RecordRun(options), c.status) << c.what;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Bytes(victim), "kept") << c.what;
+    EXPECT_FALSE(std::filesystem::exists(root / "nowhere")) << c.what;
+    if (c.status == 0) {
+      EXPECT_TRUE(forms::LoadPictureFile(frame)) << c.what;
+      continue;
+    }
+    EXPECT_NE(said.find(frame.string()), std::string::npos) << c.what << ": " << said;
+    EXPECT_TRUE(std::filesystem::is_symlink(frame) || std::filesystem::is_directory(frame))
+        << c.what;
+    // Nothing of ours was left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(options.folder),
+                            std::filesystem::directory_iterator()),
+              1)
+        << c.what;
+  }
 }
 
 TEST_F(RecordTest, ADisplayThatNeverStartedIsAFailure) {

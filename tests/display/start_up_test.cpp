@@ -1,4 +1,6 @@
+#include <cstdint>
 #include <set>
+#include <string>
 
 #include "display_fixture.h"
 
@@ -93,6 +95,24 @@ TEST_F(DisplayTest, ASystemColourBackgroundIsTheSystemsColour) {
   Load().OnMarchTick();
   EXPECT_EQ(os.WindowTitled("Form1")->Shown().pixels[0], 0xFFFFFFu);
   EXPECT_TRUE(os.calls.Made(platform::headless::call::SystemColour{5}));
+}
+
+TEST_F(DisplayTest, AColourThatNamesNoColourGivesABlackBackgroundAndTheRunGoesOn) {
+  const std::int32_t colours[] = {-1, 16777216, -2147483600 /* a system colour index past 30 */};
+  for (const std::int32_t colour : colours) {
+    settings.BackKind = 1;
+    settings.BackColor = colour;
+    ::testing::internal::CaptureStderr();
+    MarchScreen& display = Load();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(display.MarchTimer.Enabled()) << colour << ": the run ended at start-up";
+    display.OnMarchTick();
+    const auto* window = os.WindowTitled("Form1");
+    ASSERT_NE(window, nullptr) << colour;
+    EXPECT_TRUE(window->Visible()) << colour;
+    EXPECT_EQ(window->Shown().pixels[0], 0x000000u) << colour;
+    EXPECT_NE(said.find("colour " + std::to_string(colour)), std::string::npos) << said;
+  }
 }
 
 TEST_F(DisplayTest, MarchIntervalZeroPutsTheWholeColumnOnOneSpot) {

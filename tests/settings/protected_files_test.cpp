@@ -1,7 +1,16 @@
 // Settings files a save keeps its hands off: one the user marked read-only, one in UTF-16, and
-// any that another user could send elsewhere (a link of theirs, a folder they may change).
+// any that another user could send elsewhere (a link of theirs, a folder they may change). A file
+// it does replace stays its owner's, with its group, permissions and access list.
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +133,128 @@ TEST_F(ProtectedFilesTest, NoOtherUserCanSendTheSaveElsewhere) {
   if (passedOver > 0) {
     GTEST_SKIP() << passedOver << " places need files of another user, which only the "
                  << "administrator can make";
+  }
+}
+
+// An access list in the form the kernel keeps it: the owner may read and write, the other user
+// may read, the group and everyone else nothing.
+std::vector<char> AccessListWithAnotherReader() {
+  struct Entry {
+    std::uint16_t tag;
+    std::uint16_t permissions;
+    std::uint32_t id;
+  };
+  constexpr std::uint32_t kNoId = 0xFFFFFFFF;
+  const std::uint32_t version = 2;
+  const Entry entries[] = {{0x01, 6, kNoId},
+                           {0x02, 4, kOtherUser},
+                           {0x04, 0, kNoId},
+                           {0x10, 4, kNoId},
+                           {0x20, 0, kNoId}};
+  std::vector<char> list(sizeof version + sizeof entries);
+  std::memcpy(list.data(), &version, sizeof version);
+  std::memcpy(list.data() + sizeof version, entries, sizeof entries);
+  return list;
+}
+
+std::vector<char> AccessListOf(const fs::path& file) {
+  std::vector<char> list(512);
+  const ssize_t size = getxattr(file.c_str(), "system.posix_acl_access", list.data(), list.size());
+  list.resize(size < 0 ? 0 : static_cast<std::size_t>(size));
+  return list;
+}
+
+TEST_F(ProtectedFilesTest, AReplacedFileKeepsItsOwnerGroupModeAndAccessList) {
+  if (geteuid() != 0) GTEST_SKIP() << "only the administrator can make files of another user";
+  struct Kept {
+    const char* what;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    bool throughLink = false;
+    bool accessList = false;
+  };
+  int passedOver = 0;
+  for (const Kept& kept : {
+           // sudo kelvadrin /c with the user's HOME.
+           Kept{"a user's private file saved by the administrator", kOtherUser, kOtherGroup, 0600},
+           Kept{"a file of another group, through the administrator's link", 0, kOtherGroup, 0640,
+                true},
+           Kept{"a user's file with an access list", kOtherUser, kOtherGroup, 0640, false, true},
+           Kept{"set-group-id and sticky bits", kOtherUser, kOtherGroup, 03660},
+       }) {
+    const fs::path folder = Folder() / kept.what;
+    fs::create_directories(folder);
+    const fs::path file = folder / (kept.throughLink ? "kept.ini" : "Kelvadrin.ini");
+    const fs::path name = folder / "Kelvadrin.ini";
+    WriteBytes(file, kOldFile);
+    if (kept.throughLink) fs::create_symlink(file, name);
+    ASSERT_EQ(chown(file.c_str(), kept.owner, kept.group), 0);
+    ASSERT_EQ(chmod(file.c_str(), kept.mode), 0);
+    const std::vector<char> list = AccessListWithAnotherReader();
+    if (kept.accessList &&
+        setxattr(file.c_str(), "system.posix_acl_access", list.data(), list.size(), 0) != 0) {
+      ASSERT_EQ(errno, ENOTSUP) << kept.what;
+      ++passedOver;  // the test folder's file system keeps no access lists
+      continue;
+    }
+    const std::vector<char> listBefore = AccessListOf(file);
+
+    EXPECT_TRUE(WriteSettingsFile(kNewSettings, name)) << kept.what;
+    EXPECT_NE(ReadBytes(file), kOldFile) << kept.what;
+    struct stat after {};
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, kept.owner) << kept.what;
+    EXPECT_EQ(after.st_gid, kept.group) << kept.what;
+    EXPECT_EQ(after.st_mode & 07777, kept.mode) << kept.what;
+    EXPECT_EQ(AccessListOf(file), listBefore) << kept.what;
+    EXPECT_EQ(fs::is_symlink(name), kept.throughLink) << kept.what;
+  }
+  if (passedOver > 0) GTEST_SKIP() << "the test folder's file system keeps no access lists";
+}
+
+// A user who may write a file of another owner or group, but cannot give a new file that owner
+// or group, leaves the old file as it is: the save fails as any other.
+TEST_F(ProtectedFilesTest, ASaveThatCannotKeepTheOwnerOrGroupFailsAndKeepsTheOldFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "only the administrator can make files of another user";
+  struct Foreign {
+    const char* what;
+    uid_t owner;
+    gid_t group;
+  };
+  for (const Foreign& foreign :
+       {Foreign{"the administrator's file", 0, 0},
+        Foreign{"our own file of the administrator's group", kOtherUser, 0}}) {
+    // The saver's own folder, in reach of the saver.
+    const fs::path folder = Folder() / foreign.what;
+    fs::create_directories(folder);
+    fs::permissions(Folder(),
+                    fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+    ASSERT_EQ(chown(folder.c_str(), kOtherUser, kOtherGroup), 0);
+    const fs::path name = folder / "Kelvadrin.ini";
+    WriteBytes(name, kOldFile);
+    ASSERT_EQ(chown(name.c_str(), foreign.owner, foreign.group), 0);
+    ASSERT_EQ(chmod(name.c_str(), 0666), 0);
+
+    const pid_t saver = fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+      const bool dropped = setgroups(0, nullptr) == 0 &&
+                           setresgid(kOtherGroup, kOtherGroup, kOtherGroup) == 0 &&
+                           setresuid(kOtherUser, kOtherUser, kOtherUser) == 0;
+      _exit(!dropped ? 2 : WriteSettingsFile(kNewSettings, name) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(saver, &status, 0), saver);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << foreign.what << ": 0 refused, 1 saved, 2 no user change";
+    EXPECT_EQ(ReadBytes(name), kOldFile) << foreign.what;
+    struct stat after {};
+    ASSERT_EQ(stat(name.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, foreign.owner) << foreign.what;
+    EXPECT_EQ(after.st_gid, foreign.group) << foreign.what;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+        << foreign.what << ": a temporary file was left behind";
   }
 }
 

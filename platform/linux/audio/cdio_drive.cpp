@@ -8,12 +8,17 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cstring>
+
+#include "platform/bounded_wait.h"
 
 namespace kel::platform::audio {
 namespace {
 
 constexpr std::size_t kSamplesPerSector = mci::kBytesPerSector / sizeof(std::int16_t);
+// How long a stop waits for the reader to let go of the drive.
+constexpr std::chrono::milliseconds kStopDeadline{400};
 // About two seconds of audio between the reader and the output.
 constexpr std::size_t kRingSectors = 2 * mci::kSectorsPerSecond;
 
@@ -47,8 +52,9 @@ void ToHostOrder(std::span<std::int16_t> samples) {
 
 // Reads [from, to) into the ring: through paranoia where the drive allows it (it corrects
 // jitter and retries scratches), else sector by sector as the drive gives them.
-void ReadSectors(std::stop_token stop, CdIo_t* cdio, std::int32_t from, std::int32_t to,
-                 std::shared_ptr<CdSampleRing> ring) {
+void ReadSectors(std::stop_token stop, std::shared_ptr<CdIo_t> held, std::int32_t from,
+                 std::int32_t to, std::shared_ptr<CdSampleRing> ring) {
+  CdIo_t* cdio = held.get();
   cdrom_drive_t* drive = cdio_cddap_identify_cdio(cdio, CDDA_MESSAGE_FORGETIT, nullptr);
   cdrom_paranoia_t* paranoia = nullptr;
   if (drive != nullptr && cdio_cddap_open(drive) == 0) {
@@ -97,17 +103,17 @@ std::unique_ptr<CdioDrive> CdioDrive::OpenImage(SdlAudio& audio, const std::file
 }
 
 CdioDrive::CdioDrive(SdlAudio& audio, CdIo_t* cdio)
-    : audio_(audio), cdio_(cdio), toc_(ReadTableOfContents(cdio)) {
+    : audio_(audio), cdio_(cdio, &cdio_destroy), toc_(ReadTableOfContents(cdio)) {
   if (toc_) stoppedAt_ = toc_->tracks.front().firstSector;
 }
 
 CdioDrive::~CdioDrive() {
   Stop();
-  cdio_destroy(cdio_);
 }
 
 bool CdioDrive::Play(std::int32_t from, std::int32_t to) {
   Stop();
+  if (lastReaderEnded_ && !lastReaderEnded_->load()) return false;
   if (!toc_ || !audio_.Open()) return false;
   auto playback = std::make_unique<Playback>();
   playback->from = from;
@@ -125,7 +131,16 @@ void CdioDrive::Stop() {
   audio_.SetExtraSource(nullptr);
   playback_->reader.request_stop();
   playback_->ring->Cancel();
-  playback_.reset();  // joins the reader
+  // The reader ends after its current read, which a bad disc can hold for minutes: the stop
+  // waits for it a bounded time, as the music's close waits for the sound output.
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  std::shared_ptr<Playback> playback(std::move(playback_));
+  if (!FinishedWithin(kStopDeadline, [playback = std::move(playback), ended]() mutable {
+        playback.reset();  // joins the reader
+        ended->store(true);
+      })) {
+    lastReaderEnded_ = std::move(ended);
+  }
 }
 
 mci::CdMode CdioDrive::Mode() {

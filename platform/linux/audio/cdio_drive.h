@@ -2,6 +2,7 @@
 // the audio digitally on a reader thread, and the shared audio output to play it.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -41,9 +42,13 @@ class CdioDrive final : public mci::CdDrive {
   };
 
   SdlAudio& audio_;
-  CdIo_t* cdio_;
+  // Shared with the reader: one stuck in a bad disc's read past the stop keeps the drive open
+  // until its read returns.
+  std::shared_ptr<CdIo_t> cdio_;
   std::optional<mci::CdToc> toc_;  // read once, before any reader thread uses the drive
   std::unique_ptr<Playback> playback_;
+  // Set once a reader that outlived its stop has ended; until then the drive is not read again.
+  std::shared_ptr<std::atomic<bool>> lastReaderEnded_;
   std::int32_t stoppedAt_ = 0;
 };
 

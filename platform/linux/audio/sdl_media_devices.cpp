@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/linux/audio/cdio_drive.h"
+#include "platform/linux/audio/music_file.h"
 #include "platform/linux/audio/sdl_stream_player.h"
 
 namespace kel::platform::audio {
@@ -36,7 +37,7 @@ bool SdlMediaDevices::PlayLoopingSound(std::string_view path) {
   if (!audio_.Open()) return false;
   // Streamed from the file as it plays, whatever its size, and looped by the mixer sample to
   // sample, without a gap.
-  loopingSound_ = Mix_LoadMUS(std::string(path).c_str());
+  loopingSound_ = LoadMusicFile(path);
   if (loopingSound_ == nullptr) return false;
   if (Mix_PlayMusic(loopingSound_, kForever) != 0) {
     StopSound();

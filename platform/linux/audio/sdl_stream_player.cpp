@@ -1,4 +1,5 @@
 #include "platform/linux/audio/sdl_stream_player.h"
+#include "platform/linux/audio/music_file.h"
 
 #include <SDL_mixer.h>
 
@@ -7,7 +8,7 @@
 namespace kel::platform::audio {
 
 std::unique_ptr<SdlStreamPlayer> SdlStreamPlayer::Load(SdlAudio& audio, std::string_view path) {
-  Mix_Music* music = Mix_LoadMUS(std::string(path).c_str());
+  Mix_Music* music = LoadMusicFile(path);
   if (music == nullptr) return nullptr;
   return std::unique_ptr<SdlStreamPlayer>(new SdlStreamPlayer(audio, music));
 }

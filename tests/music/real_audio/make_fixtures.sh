@@ -33,8 +33,10 @@ for ext in mp3 wav; do
   : > "empty.$ext"
   head -c 65536 /dev/urandom > "random.$ext"
   printf 'This is a text file, not music.\n%.0s' {1..200} > "text.$ext"
-  rm -rf "missing.$ext" "folder.$ext"
+  rm -rf "missing.$ext" "folder.$ext" "pipe.$ext"
   mkdir "folder.$ext"
+  # A pipe no one writes: opening it to read would wait for ever.
+  mkfifo "pipe.$ext"
 done
 head -c 40 "tone 440.mp3" > truncated.mp3
 head -c 40 tone880.wav > truncated.wav

@@ -152,9 +152,9 @@ bool CdPlaysTheWholeDiscAgain(const fs::path& work) {
 
 bool BadFilesStaySilent(const fs::path& work) {
   bool ok = true;
-  for (const char* name :
-       {"empty.mp3", "random.mp3", "text.mp3", "truncated.mp3", "missing.mp3", "folder.mp3",
-        "empty.wav", "random.wav", "text.wav", "truncated.wav", "missing.wav", "folder.wav"}) {
+  for (const char* name : {"empty.mp3", "random.mp3", "text.mp3", "truncated.mp3", "missing.mp3",
+                           "folder.mp3", "pipe.mp3", "empty.wav", "random.wav", "text.wav",
+                           "truncated.wav", "missing.wav", "folder.wav", "pipe.wav"}) {
     const fs::path raw = SendOutputTo(work, std::string("bad-") + name);
     auto media = platform::CreateLinuxMultimedia();
     settings::Settings settings;
