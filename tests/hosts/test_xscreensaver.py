@@ -1,7 +1,7 @@
 """XScreenSaver runs kelvadrin as its only module: activation starts the march in its window,
 over the desktop as it was before the screen went dark; deactivation, a key or the signal it
-ends modules with ends it, promptly, and nothing of ours is left running or playing. Its
-settings program shows the march in its preview."""
+ends modules with ends it, promptly, and nothing of ours is left running or playing, with or
+without a session bus. Its settings program shows the march in its preview."""
 
 import os
 import re
@@ -9,7 +9,7 @@ import signal
 import subprocess
 import time
 
-from host_session import HostSession, run, wait_until, write_mp3, write_settings
+from host_session import HostSession, XServer, run, wait_until, write_mp3, write_settings
 
 LOG = "xscreensaver.log"
 SETTINGS_LOG = "xscreensaver-settings.log"
@@ -31,6 +31,7 @@ programs: "Kelvadrin" kelvadrin -root \\n\\
 """
 # The second entry's sound device takes 30 s over each buffer, and as long to close.
 SLOW_SOUND_DEVICE = 2
+
 
 
 class XScreenSaverHost(HostSession):
@@ -95,6 +96,65 @@ class XScreenSaverHost(HostSession):
             settings.terminate()
             settings.wait(timeout=10)
         self.assertNoProgramLeft(SETTINGS_LOG)
+
+    def session_processes(self):
+        """Our user's processes started in this test's session (its home), by pid: whatever a
+        host, the program or a bus started inherits the home, even once it leaves its parent."""
+        found = {}
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                if os.stat(f"/proc/{entry}").st_uid != os.getuid():
+                    continue
+                if self.environment_of(int(entry)).get("HOME") != self.home:
+                    continue
+                with open(f"/proc/{entry}/cmdline", "rb") as cmdline:
+                    found[int(entry)] = cmdline.read().replace(b"\0", b" ").decode(errors="replace")
+            except OSError:
+                continue
+        return found
+
+    def test_a_music_run_without_a_session_bus_leaves_nothing_running(self):
+        # A session as an X session started without a bus has it: no bus, no hints that keep
+        # desktop services away. Without the fix a library launched a bus (dbus-launch,
+        # dbus-daemon), which started the desktop portals, at-spi and gvfsd, all left running.
+        server = XServer(640, 480)
+        self.addCleanup(server.stop)
+        for name in ("DBUS_SESSION_BUS_ADDRESS", "NO_AT_BRIDGE", "GIO_USE_VFS",
+                     "GSETTINGS_BACKEND"):
+            server.env.pop(name, None)
+        daemon = server.start("xscreensaver", "-no-splash", stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+        self.addCleanup(daemon.wait, 10)
+        self.addCleanup(daemon.terminate)
+
+        def command(*arguments):
+            return subprocess.run(["xscreensaver-command", *arguments], env=server.env,
+                                  capture_output=True, timeout=30).returncode == 0
+
+        self.assertTrue(wait_until(lambda: command("-time"), 20, step=0.2),
+                        "xscreensaver did not start")
+        time.sleep(1)  # the host's own helpers settle
+        before = self.session_processes()
+        self.assertTrue(command("-activate"), "xscreensaver-command -activate")
+        self.wait_for_program(LOG)
+        pid = self.running_programs()[0]
+        self.assertNotIn("DBUS_SESSION_BUS_ADDRESS", self.environment_of(pid))
+        self.assertSoundPlays()
+        server.xdotool("key", "space")
+        self.assertNoProgramLeft(LOG)
+        time.sleep(1)  # what a bus would start on its own comes late
+        left = {pid: line for pid, line in self.session_processes().items()
+                if pid not in before and not self.is_the_hosts(pid)}
+        self.assertEqual(left, {}, "left running after the run")
+
+    @staticmethod
+    def is_the_hosts(pid):
+        try:
+            return os.path.basename(os.path.realpath(f"/proc/{pid}/exe")).startswith("xscreensaver")
+        except OSError:
+            return False
 
     def given_window(self):
         """The window given to the one running program: its --window-id, else the
