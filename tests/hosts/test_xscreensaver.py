@@ -13,6 +13,7 @@ from host_session import HostSession, XServer, run, wait_until, write_mp3, write
 
 LOG = "xscreensaver.log"
 SETTINGS_LOG = "xscreensaver-settings.log"
+NO_BUS_LOG = "xscreensaver-no-bus.log"
 
 # Only our module, chosen for every activation; nothing else that would get in the way.
 SETTINGS = """\
@@ -35,6 +36,8 @@ SLOW_SOUND_DEVICE = 2
 
 
 class XScreenSaverHost(HostSession):
+    maxDiff = None  # a process left running is named in full
+
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
@@ -117,15 +120,17 @@ class XScreenSaverHost(HostSession):
 
     def test_a_music_run_without_a_session_bus_leaves_nothing_running(self):
         # A session as an X session started without a bus has it: no bus, no hints that keep
-        # desktop services away. Without the fix a library launched a bus (dbus-launch,
+        # desktop services away. Here the music's libraries once launched a bus (dbus-launch,
         # dbus-daemon), which started the desktop portals, at-spi and gvfsd, all left running.
         server = XServer(640, 480)
         self.addCleanup(server.stop)
         for name in ("DBUS_SESSION_BUS_ADDRESS", "NO_AT_BRIDGE", "GIO_USE_VFS",
                      "GSETTINGS_BACKEND"):
             server.env.pop(name, None)
-        daemon = server.start("xscreensaver", "-no-splash", stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
+        log = open(os.path.join(self.home, NO_BUS_LOG), "wb")
+        self.addCleanup(log.close)
+        daemon = server.start("xscreensaver", "-no-splash", "-verbose", stdout=log,
+                              stderr=subprocess.STDOUT)
         self.addCleanup(daemon.wait, 10)
         self.addCleanup(daemon.terminate)
 
@@ -138,12 +143,16 @@ class XScreenSaverHost(HostSession):
         time.sleep(1)  # the host's own helpers settle
         before = self.session_processes()
         self.assertTrue(command("-activate"), "xscreensaver-command -activate")
-        self.wait_for_program(LOG)
+        self.wait_for_program(NO_BUS_LOG)
         pid = self.running_programs()[0]
         self.assertNotIn("DBUS_SESSION_BUS_ADDRESS", self.environment_of(pid))
         self.assertSoundPlays()
-        server.xdotool("key", "space")
-        self.assertNoProgramLeft(LOG)
+        # XScreenSaver passes over input in the moments after it blanks: a user presses again.
+        for _ in range(5):
+            server.xdotool("key", "space")
+            if wait_until(lambda: not self.running_programs(), 2, step=0.1):
+                break
+        self.assertNoProgramLeft(NO_BUS_LOG)
         time.sleep(1)  # what a bus would start on its own comes late
         left = {pid: line for pid, line in self.session_processes().items()
                 if pid not in before and not self.is_the_hosts(pid)}
