@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/run_mode.h"
+
 namespace kel::app {
 
 const char kUsage[] =
@@ -20,10 +22,20 @@ const char kUsage[] =
     "                     render the march off screen into DIR/frame-NNNN.png: N+1 frames\n"
     "                     (50 steps), WxH 1024x768, over the saved settings' background;\n"
     "                     FILE, a PNG or JPEG, stands in for the desktop\n"
-    "  -root              run inside the root window (screen-saver host module)\n"
-    "  -window-id ID      run inside the window ID (screen-saver host module)\n"
-    "  --backend NAME     draw with that port: x11 or wayland (before any other argument)\n"
-    "  --verbose          say which port was chosen and why (with --help too)\n"
+    "  -root              run as a screen-saver host's module, in the window that\n"
+    "                     XSCREENSAVER_WINDOW names, else in the root window\n"
+    "  -window-id ID      run as a module inside the window ID\n"
+    "Before the mode (/s, -root, --record...), in any order:\n"
+    "  --backend NAME     draw with that port: x11 or wayland\n"
+    "  --verbose          say on stderr which port the run takes and why (with --help too)\n"
+    "Settings for this run only, in place of the saved ones (nothing is saved); before the\n"
+    "mode, or after -root, -window-id ID or --record DIR:\n"
+    "  --background desktop|colour   march over the frozen desktop or over a colour\n"
+    "  --colour RRGGBB    the background colour, six hex digits (# before them or not)\n"
+    "  --spacing N        pixels between the marchers, 50 to 150\n"
+    "  --music none|cd|file          no music, the audio CD or a music file\n"
+    "  --music-file FILE  the MP3 or WAV file (one that cannot be opened plays nothing)\n"
+    "  --track N          the CD track to play again and again, 0 for the whole disc\n"
     "Window ids are decimal or 0x hex. A folder or file name with blanks goes in quotes.\n"
     "Exit status: 0 the run ended as runs end (a key, a click, the host), or at once for\n"
     "an argument that asks for no mode (kelvadrin foo, /p junk); 1 no display to run on,\n"
@@ -38,33 +50,44 @@ bool IsBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
-// Blank-separated words. A stretch in double quotes keeps its blanks, and two quotes inside it
-// stand for one, so a folder or a picture's name may hold blanks.
-std::vector<std::string> Words(std::string_view text) {
-  std::vector<std::string> words;
-  std::string word;
-  bool inWord = false;
+struct Word {
+  std::string text;
+  std::size_t end = 0;  // where the text after the word starts
+  bool found = false;
+};
+
+// The blank-separated word at or after `from`. A stretch in double quotes keeps its blanks, and
+// two quotes inside it stand for one, so a folder or a file's name may hold blanks.
+Word ReadWord(std::string_view text, std::size_t from) {
+  std::size_t i = text.find_first_not_of(" \t", from);
+  if (i == std::string_view::npos) return {{}, text.size(), false};
+  Word word;
+  word.found = true;
   bool quoted = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  for (; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '"') {
-      inWord = true;
       if (quoted && i + 1 < text.size() && text[i + 1] == '"') {
-        word += '"';
+        word.text += '"';
         ++i;
       } else {
         quoted = !quoted;
       }
     } else if (IsBlank(c) && !quoted) {
-      if (inWord) words.push_back(std::move(word));
-      word.clear();
-      inWord = false;
+      break;
     } else {
-      word += c;
-      inWord = true;
+      word.text += c;
     }
   }
-  if (inWord) words.push_back(std::move(word));
+  word.end = i;
+  return word;
+}
+
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  for (Word word = ReadWord(text, 0); word.found; word = ReadWord(text, word.end)) {
+    words.push_back(std::move(word.text));
+  }
   return words;
 }
 
@@ -97,70 +120,94 @@ OurArguments Bad(std::string problem) {
   return parsed;
 }
 
-OurArguments UnknownOption(const std::string& word) {
-  return Bad("unknown option \"" + word + "\"");
+std::string UnknownOptionText(const std::string& word) {
+  return "unknown option \"" + word + "\"";
 }
 
-OurArguments ParseRecord(const std::vector<std::string>& words) {
-  OurArguments parsed;
+// --record and its options; the problem when they are refused.
+std::string ParseRecord(const std::vector<std::string>& words, OurArguments& parsed) {
   parsed.kind = OurArguments::Kind::Record;
   RecordOptions& options = parsed.record;
-  if (words.size() < 2 || words[1].starts_with("-")) return Bad("--record needs a folder");
+  if (words.size() < 2 || words[1].starts_with("-")) return "--record needs a folder";
   options.folder = words[1];
   for (std::size_t i = 2; i < words.size(); i += 2) {
     const std::string& name = words[i];
-    if (i + 1 >= words.size()) return Bad(name + " needs a value");
+    if (i + 1 >= words.size()) return name + " needs a value";
     const std::string& value = words[i + 1];
     if (name == "--steps") {
       if (!ReadWhole(value, options.steps) || options.steps < 0 || options.steps > 100000)
-        return Bad("--steps needs a whole number from 0 to 100000");
+        return "--steps needs a whole number from 0 to 100000";
     } else if (name == "--size") {
       const auto x = value.find('x');
       if (x == std::string::npos || !ReadWhole(value.substr(0, x), options.size.width) ||
           !ReadWhole(value.substr(x + 1), options.size.height) || !IsScreenSize(options.size))
-        return Bad("--size needs WxH, each from 1 to 16384 and at most 128 megapixels");
+        return "--size needs WxH, each from 1 to 16384 and at most 128 megapixels";
     } else if (name == "--seed") {
       double seed = 0;
-      if (!ReadWhole(value, seed)) return Bad("--seed needs a number");
+      if (!ReadWhole(value, seed)) return "--seed needs a number";
       options.seed = seed;
     } else if (name == "--desktop") {
       options.desktop = value;
+    } else if (IsSettingsOption(name)) {
+      if (std::string problem = ReadSettingsOption(name, value, parsed.settings); !problem.empty())
+        return problem;
     } else {
-      return UnknownOption(name);
+      return UnknownOptionText(name);
     }
   }
-  return parsed;
+  // Those before --record count as much as those after it.
+  options.settings = parsed.settings;
+  return {};
 }
 
-// The first blank-separated word of the text at or after `from`, and where the text after it
-// starts; an empty word at the end of the text.
-std::pair<std::string_view, std::size_t> NextWord(std::string_view text, std::size_t from) {
-  const std::size_t start = text.find_first_not_of(" \t", from);
-  if (start == std::string_view::npos) return {{}, text.size()};
-  const std::size_t end = std::min(text.find_first_of(" \t", start), text.size());
-  return {text.substr(start, end - start), end};
-}
-
-// Takes --backend NAME and --verbose off the front of the text; false when --backend has no name.
-bool TakeRunOptions(std::string_view& text, OurArguments& parsed) {
+// Takes --backend NAME, --verbose and the settings options off the front of the text; the
+// problem when one of them lacks its value or cannot take it.
+std::string TakeRunOptions(std::string_view& text, OurArguments& parsed) {
   for (bool taken = false;; taken = true) {
-    const auto [word, after] = NextWord(text, 0);
-    if (word == "--verbose") {
+    const Word word = ReadWord(text, 0);
+    if (word.text == "--verbose") {
       parsed.verbose = true;
-      text = text.substr(after);
-    } else if (word == "--backend") {
-      const auto [name, afterName] = NextWord(text, after);
-      if (name.empty() || name.starts_with("-") || name.starts_with("/")) return false;
-      parsed.backend = name;
-      text = text.substr(afterName);
+      text = text.substr(word.end);
+    } else if (word.text == "--backend") {
+      const Word name = ReadWord(text, word.end);
+      if (name.text.empty() || name.text.starts_with("-") || name.text.starts_with("/"))
+        return "--backend needs a port's name";
+      parsed.backend = name.text;
+      text = text.substr(name.end);
+    } else if (word.found && IsSettingsOption(word.text)) {
+      const Word value = ReadWord(text, word.end);
+      if (std::string problem = ReadSettingsOption(word.text, value.text, parsed.settings);
+          !problem.empty()) {
+        return problem;
+      }
+      text = text.substr(value.end);
     } else {
       // The host's text is left as it came; after our options, from its first character on.
-      if (!taken) return true;
+      if (!taken) return {};
       const std::size_t start = text.find_first_not_of(" \t");
       text = start == std::string_view::npos ? std::string_view{} : text.substr(start);
-      return true;
+      return {};
     }
   }
+}
+
+// What follows a module's words: settings options. A "--" word that is none of them is refused;
+// anything else a host adds is passed over.
+std::string TakeModuleSettings(const std::vector<std::string>& words, std::size_t from,
+                               OurArguments& parsed) {
+  for (std::size_t i = from; i < words.size(); ++i) {
+    const std::string& name = words[i];
+    if (IsSettingsOption(name)) {
+      const std::string value = i + 1 < words.size() ? words[++i] : std::string();
+      if (std::string problem = ReadSettingsOption(name, value, parsed.settings);
+          !problem.empty()) {
+        return problem;
+      }
+    } else if (name.starts_with("--")) {
+      return UnknownOptionText(name);
+    }
+  }
+  return {};
 }
 
 }  // namespace
@@ -174,11 +221,13 @@ std::string QuoteArgument(std::string_view argument) {
 
 OurArguments ParseOurArguments(std::string_view argumentText) {
   OurArguments parsed;
-  if (!TakeRunOptions(argumentText, parsed)) return Bad("--backend needs a port's name");
+  if (std::string problem = TakeRunOptions(argumentText, parsed); !problem.empty())
+    return Bad(problem);
   parsed.hostText = argumentText;
   const std::vector<std::string> words = Words(argumentText);
   if (words.empty()) return parsed;
   const std::string& first = words[0];
+  std::string problem;
   if (first == "--help" || first == "-h") {
     parsed.kind = OurArguments::Kind::Help;
     // Help takes the run options anywhere, to say what a run with them would draw on.
@@ -189,17 +238,25 @@ OurArguments ParseOurArguments(std::string_view argumentText) {
   } else if (first == "--version") {
     parsed.kind = OurArguments::Kind::Version;
   } else if (first == "--record") {
-    return ParseRecord(words);
+    problem = ParseRecord(words, parsed);
   } else if (first == "-root" || first == "--root") {
     parsed.kind = OurArguments::Kind::Module;
+    problem = TakeModuleSettings(words, 1, parsed);
   } else if (first == "-window-id" || first == "--window-id") {
     parsed.kind = OurArguments::Kind::Module;
     if (words.size() < 2 || !ReadWindowId(words[1], parsed.moduleWindow))
       return Bad("-window-id needs a window id");
+    problem = TakeModuleSettings(words, 2, parsed);
   } else if (first.starts_with("--")) {
     // A mistyped option of ours; the host's modes are single letters and end silently.
-    return UnknownOption(first);
+    problem = UnknownOptionText(first);
+  } else if (parsed.settings.Any()) {
+    // The dialog would save them, and the preview shows no march to change.
+    const RunMode mode = ModeOf(parsed.hostText);
+    if (mode == RunMode::Dialog || mode == RunMode::Preview)
+      return Bad("the settings options go with a run: /s, -root, -window-id or --record");
   }
+  if (!problem.empty()) return Bad(problem);
   return parsed;
 }
 

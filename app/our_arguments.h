@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/settings_options.h"
 #include "platform/platform.h"
 
 namespace kel::app {
@@ -25,14 +26,18 @@ struct RecordOptions {
   std::optional<std::filesystem::path> desktop;
   // Where the settings are read from; the program's own folders unless a test says otherwise.
   std::optional<std::filesystem::path> settingsFolder;
+  // Settings that stand in for the file's in this recording.
+  SettingsOptions settings;
 };
 
 struct OurArguments {
   enum class Kind { None, Help, Version, Record, Module, Bad } kind = Kind::None;
   // Options that go with any run, taken off the front of the text: --backend NAME picks the
-  // port, --verbose says on stderr which port was chosen and why.
+  // port, --verbose says on stderr which port was chosen and why, and the settings options
+  // stand in for the settings file's (after -root or -window-id ID too).
   std::string backend;
   bool verbose = false;
+  SettingsOptions settings;
   // The rest of the text, where the host's mode letter is read.
   std::string hostText;
   RecordOptions record;

@@ -20,7 +20,8 @@ namespace {
 
 // Inside a screen-saver host: the march in the host's window, the settings as usual, the pointer
 // left alone; the host ends the run by destroying the window or with SIGTERM.
-void RunModule(platform::Platform& os, platform::NativeHandle hostWindow) {
+void RunModule(platform::Platform& os, platform::NativeHandle hostWindow,
+               const SettingsOptions& options) {
   forms::Runtime runtime(os);
   StartUp startUp(runtime);
   // Window 0 stands for the whole screen (-root): the display covers it.
@@ -29,6 +30,7 @@ void RunModule(platform::Platform& os, platform::NativeHandle hostWindow) {
   runtime.Dispatch([&] {
     try {
       settings::LoadSettings(startUp.Settings, os);
+      ApplySettingsOptions(options, startUp.Settings);
       startUp.Display().Load();
     } catch (const std::exception&) {
       runtime.End();
@@ -39,9 +41,11 @@ void RunModule(platform::Platform& os, platform::NativeHandle hostWindow) {
 
 }  // namespace
 
-void RunHostArguments(platform::Platform& os, std::string_view argumentText) {
+void RunHostArguments(platform::Platform& os, std::string_view argumentText,
+                      const SettingsOptions& options) {
   forms::Runtime runtime(os);
   StartUp startUp(runtime);
+  startUp.Options = options;
   StartProgram(startUp, argumentText);
   runtime.Run();
 }
@@ -91,9 +95,9 @@ int RunArguments(std::string_view argumentText, const Ports& ports) {
     return kExitNoDisplay;
   }
   if (ours.kind == OurArguments::Kind::Module) {
-    RunModule(*choice.platform, ours.moduleWindow);
+    RunModule(*choice.platform, ours.moduleWindow, ours.settings);
   } else {
-    RunHostArguments(*choice.platform, ours.hostText);
+    RunHostArguments(*choice.platform, ours.hostText, ours.settings);
   }
   // The display went away under the run: not the way a run ends.
   if (const std::optional<std::string> lost = choice.platform->DisplayLost()) {

@@ -39,6 +39,7 @@ int RunProgram(const std::function<std::string()>& argumentText, const Ports& po
 bool IsFullScreenRun(std::string_view argumentText);
 
 // Runs the host's argument text on a platform that already exists (tests use the headless one).
-void RunHostArguments(platform::Platform& os, std::string_view argumentText);
+void RunHostArguments(platform::Platform& os, std::string_view argumentText,
+                      const SettingsOptions& options = {});
 
 }  // namespace kel::app

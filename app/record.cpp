@@ -95,6 +95,7 @@ int RecordRun(const RecordOptions& options) {
   forms::Runtime runtime(os);
   StartUp startUp(runtime);
   settings::LoadSettings(startUp.Settings, os);
+  ApplySettingsOptions(options.settings, startUp.Settings);
   // A recording is silent and leaves the pointer alone; everything else is as /s runs it.
   startUp.Settings.BgmKind = 0;
   display::MarchScreen& display = startUp.Display();

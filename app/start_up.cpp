@@ -63,6 +63,7 @@ void Main(StartUp& startUp, std::string_view argumentText) {
   if (request.mode == RunMode::EndAtOnce) startUp.App.End();
 
   // The display path: the pointer hidden for the whole run.
+  ApplySettingsOptions(startUp.Options, startUp.Settings);
   startUp.CursorCount = os.ShowCursor(false);
   startUp.Display().Load();
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/run_mode.h"
+#include "app/settings_options.h"
 #include "dialog/title_bar_zoom.h"
 #include "forms/runtime.h"
 #include "settings/settings.h"
@@ -30,6 +31,8 @@ struct StartUp {
 
   forms::Runtime& App;
   settings::Settings Settings;
+  // Those given on the command line, over the file's for a run that marches.
+  SettingsOptions Options;
   std::int32_t CursorCount = 0;
   // The settings dialog's zooms start and end where the pointer was when it opened.
   dialog::TitleBarZoom Zoom;

@@ -90,8 +90,31 @@ release_date=$(date -u -d "$(dpkg-parsechangelog -l "$changelog" -S Date)" +%F)
 
 check "the README's build lines configure" "$root/scripts/test-readme-builds.sh"
 
-check "desktop entries are valid" desktop-file-validate \
-  "$root/packaging/debian/kelvadrin.desktop" "$build/packaging/screensavers/kelvadrin.desktop"
+# The version is typed once, in project(): a document that names a release file names it with
+# that version or as <version>, and the Windows manifest's version is made from project()'s.
+stale=$(grep -HnoE '(kelvadrin_|Kelvadrin-)[0-9]+(\.[0-9]+)+' "$root/README.md" "$root/docs/help.html" |
+  grep -vF -e "kelvadrin_${version}" -e "Kelvadrin-${version}")
+[ -z "$stale" ] && pass "README and help page: no release file of another version" ||
+  fail "a version typed by hand" "$stale"
+grep -qF '<var>version</var>' "$root/docs/help.html" && grep -qF '<version>' "$root/README.md" &&
+  pass "README and help page name the files by the version" ||
+  fail "README or help page lost kelvadrin_<version>_amd64.deb"
+IFS=. read -r major minor patch <<<"$version"
+manifest_version=$(sed -n 's/.*version="\(@PROJECT_VERSION_MAJOR@[^"]*\)".*/\1/p' \
+  "$root/platform/win32/kelvadrin.manifest.in" | sed -e "s/@PROJECT_VERSION_MAJOR@/$major/" \
+  -e "s/@PROJECT_VERSION_MINOR@/$minor/" -e "s/@PROJECT_VERSION_PATCH@/$patch/")
+[ "$manifest_version" = "$version.0" ] && pass "the Windows manifest's version: $manifest_version" ||
+  fail "the Windows manifest's version" "'$manifest_version', not made from $version"
+
+# XScreenSaver's settings pane reads the module's description as XML.
+check "the XScreenSaver module's XML parses" python3 -c \
+  'import sys, xml.etree.ElementTree as E; E.parse(sys.argv[1])' "$root/platform/x11/kelvadrin.xml"
+
+# Valid, and without a hint either (a category that is no main one, say).
+validation=$(desktop-file-validate "$root/packaging/debian/kelvadrin.desktop" \
+  "$build/packaging/screensavers/kelvadrin.desktop" 2>&1)
+[ $? -eq 0 ] && [ -z "$validation" ] && pass "desktop entries are valid, without hints" ||
+  fail "desktop-file-validate" "$validation"
 
 echo "== Installed for real"
 if dpkg-query -W -f='${Status}' kelvadrin 2>/dev/null | grep -q "install ok installed"; then

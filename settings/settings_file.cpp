@@ -123,18 +123,6 @@ void LoadColour(std::string_view text, std::int32_t& field) {
   if (basic::FitsInt32(whole)) field = static_cast<std::int32_t>(whole);
 }
 
-// A music file that cannot be opened is forgotten, and with it the file as music source.
-void LoadMusicFile(std::string text, Settings& settings) {
-  settings.BgmFile = std::move(text);
-  if (!settings.BgmFile.empty() && FileExists(settings.BgmFile) == 0) {
-    if (auto found = FindByStoredBytes(settings.BgmFile)) settings.BgmFile = std::move(*found);
-  }
-  if (settings.BgmFile.empty() || FileExists(settings.BgmFile) == 0) {
-    settings.BgmFile.clear();
-    if (settings.BgmKind == 2) settings.BgmKind = 0;
-  }
-}
-
 }  // namespace
 
 fs::path PathFromUtf8(std::string_view utf8) {
@@ -205,6 +193,17 @@ std::int16_t FileExists(std::string_view path) {
   }
 }
 
+void SetMusicFile(std::string path, Settings& settings) {
+  settings.BgmFile = std::move(path);
+  if (!settings.BgmFile.empty() && FileExists(settings.BgmFile) == 0) {
+    if (auto found = FindByStoredBytes(settings.BgmFile)) settings.BgmFile = std::move(*found);
+  }
+  if (settings.BgmFile.empty() || FileExists(settings.BgmFile) == 0) {
+    settings.BgmFile.clear();
+    if (settings.BgmKind == 2) settings.BgmKind = 0;
+  }
+}
+
 SettingsLocation SettingsLocationOf(platform::Platform& platform) {
   return {platform.ProgramFolder(), platform.UserSettingsFolder()};
 }
@@ -240,7 +239,7 @@ void LoadSettings(Settings& settings, const fs::path& file) {
   LoadFloored16(read(kMarchIntervalKey), 75, settings.MarchInterval);
   LoadFloored16(read(kBgmKindKey), 0, settings.BgmKind);
   LoadFloored16(read(kBgmRepeatKey), 0, settings.BgmRepeat);
-  LoadMusicFile(read(kBgmFileKey), settings);
+  SetMusicFile(read(kBgmFileKey), settings);
 }
 
 void LoadSettings(Settings& settings, platform::Platform& platform) {

@@ -60,6 +60,10 @@ bool WriteIniValues(std::string_view section, std::span<const IniEntry> entries,
 // folder, no access, empty path). One trailing "\" (or "/") is dropped first.
 std::int16_t FileExists(std::string_view path);
 
+// The music file, kept only when it can be opened: otherwise it is forgotten, and with it the
+// file as music source (BgmKind 2 becomes 0).
+void SetMusicFile(std::string path, Settings& settings);
+
 // The two folders the settings file may live in.
 struct SettingsLocation {
   std::filesystem::path programFolder;  // the folder holding the program file

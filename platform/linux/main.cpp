@@ -1,8 +1,10 @@
 // The Linux program's entry: the argument text is argv[1..] joined by single blanks (one holding a
 // blank in quotes), and its ports are Wayland's layer shell, for the full-screen run where the
 // session offers it, and X11 (under Wayland through XWayland) for everything else.
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,45 +27,51 @@ bool IsWindowIdArgument(std::string_view argument) {
   return argument == "-window-id" || argument == "--window-id";
 }
 
-// XScreenSaver's settings preview runs the module's command with --window-id ID added, so
-// "-root --window-id ID" comes in: the window it names is where to draw, not the root.
-std::string NamedWindowArgumentText(std::span<char* const> arguments) {
+// The window a screen-saver host names for its module. XScreenSaver's settings preview adds
+// --window-id ID to the module's command, so "-root --window-id ID" comes in: the window it
+// names is where to draw, not the root. Its full-screen runs pass -root (or nothing) and name the
+// window in XSCREENSAVER_WINDOW; that window then stands in for the root, which it covers.
+// Nothing when the arguments ask for no module in a named window.
+std::optional<std::string> ModuleWindow(std::span<char* const> arguments) {
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    if (!IsWindowIdArgument(arguments[i])) continue;
-    for (std::size_t j = 0; j < arguments.size(); ++j) {
-      if (j != i && j != i + 1 && !IsRootArgument(arguments[j])) return {};
+    if (IsWindowIdArgument(arguments[i])) {
+      return i + 1 < arguments.size() ? std::string(arguments[i + 1]) : std::string();
     }
-    return i + 1 < arguments.size() ? "-window-id " + std::string(arguments[i + 1]) : "-window-id";
   }
-  return {};
-}
-
-// A screen-saver host names the window to draw in through XSCREENSAVER_WINDOW and may also
-// pass -root; that window then stands in for the root, which the host's own window covers.
-std::string HostedArgumentText(std::span<char* const> arguments, const char* hostWindow) {
-  for (const char* argument : arguments) {
-    if (!IsRootArgument(argument)) return {};
-  }
+  const char* hostWindow = std::getenv("XSCREENSAVER_WINDOW");
+  if (hostWindow == nullptr || *hostWindow == '\0') return std::nullopt;
+  const bool asModule =
+      arguments.empty() || std::any_of(arguments.begin(), arguments.end(), IsRootArgument);
+  if (!asModule) return std::nullopt;
   char* end = nullptr;
   const unsigned long long id = std::strtoull(hostWindow, &end, 0);
   // A value that is no number names no window, so the program ends instead of covering
   // the screen behind the host's back.
   const bool number = end != hostWindow && *end == '\0' && hostWindow[0] != '-';
-  return "-window-id " + std::to_string(number ? id : 0);
+  return std::to_string(number ? id : 0);
 }
 
+// The words joined by blanks (one holding a blank in quotes). The module's words become one
+// "-window-id ID" where the first of them stood; the rest, such as the settings options a host's
+// settings pane adds, keep their places.
 std::string ArgumentText(std::span<char* const> arguments) {
-  if (std::string named = NamedWindowArgumentText(arguments); !named.empty()) return named;
-  if (const char* hostWindow = std::getenv("XSCREENSAVER_WINDOW");
-      hostWindow != nullptr && *hostWindow != '\0') {
-    if (std::string hosted = HostedArgumentText(arguments, hostWindow); !hosted.empty()) {
-      return hosted;
-    }
-  }
+  const std::optional<std::string> window = ModuleWindow(arguments);
   std::string text;
-  for (const char* argument : arguments) {
+  auto add = [&text](std::string_view word) {
     if (!text.empty()) text += ' ';
-    text += kel::app::QuoteArgument(argument);
+    text += word;
+  };
+  if (window && arguments.empty()) add("-window-id " + kel::app::QuoteArgument(*window));
+  bool placed = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const bool windowId = IsWindowIdArgument(arguments[i]);
+    if (window && (windowId || IsRootArgument(arguments[i]))) {
+      if (!placed) add("-window-id " + kel::app::QuoteArgument(*window));
+      placed = true;
+      if (windowId) ++i;  // its id is in the window's words already
+      continue;
+    }
+    add(kel::app::QuoteArgument(arguments[i]));
   }
   return text;
 }

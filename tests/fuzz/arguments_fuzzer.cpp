@@ -16,12 +16,25 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
+// Settings options hold only what the settings dialog could have chosen.
+void CheckSettingsOptions(const app::SettingsOptions& options) {
+  Require(!options.backKind || *options.backKind == 0 || *options.backKind == 1);
+  Require(!options.backColor || (*options.backColor >= 0 && *options.backColor <= 0xFFFFFF));
+  Require(!options.marchInterval ||
+          (*options.marchInterval >= 50 && *options.marchInterval <= 150));
+  Require(!options.bgmKind || (*options.bgmKind >= 0 && *options.bgmKind <= 2));
+  Require(!options.bgmRepeat || (*options.bgmRepeat >= 0 && *options.bgmRepeat <= 99));
+  Require(!options.bgmFile || !options.bgmFile->empty());
+}
+
 void CheckOurArguments(const app::OurArguments& ours) {
+  CheckSettingsOptions(ours.settings);
   if (ours.kind == app::OurArguments::Kind::Record) {
     const app::RecordOptions& record = ours.record;
     Require(record.steps >= 0 && record.size.width >= 1 && record.size.height >= 1 &&
             record.size.width <= app::kMaxScreenSide && record.size.height <= app::kMaxScreenSide &&
             std::int64_t{record.size.width} * record.size.height <= app::kMaxScreenPixels);
+    CheckSettingsOptions(record.settings);
   }
   if (ours.kind == app::OurArguments::Kind::Bad) Require(!ours.problem.empty());
 }

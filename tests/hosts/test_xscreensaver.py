@@ -1,7 +1,7 @@
 """XScreenSaver runs kelvadrin as its only module: activation starts the march in its window,
 over the desktop as it was before the screen went dark; deactivation, a key or the signal it
-ends modules with ends it, promptly, and nothing of ours is left running or playing. Its
-settings program shows the march in its preview."""
+ends modules with ends it, promptly, and nothing of ours is left running or playing, with or
+without a session bus. Its settings program shows the march in its preview."""
 
 import os
 import re
@@ -9,10 +9,11 @@ import signal
 import subprocess
 import time
 
-from host_session import HostSession, run, wait_until, write_mp3, write_settings
+from host_session import HostSession, XServer, run, wait_until, write_mp3, write_settings
 
 LOG = "xscreensaver.log"
 SETTINGS_LOG = "xscreensaver-settings.log"
+NO_BUS_LOG = "xscreensaver-no-bus.log"
 
 # Only our module, chosen for every activation; nothing else that would get in the way.
 SETTINGS = """\
@@ -33,7 +34,10 @@ programs: "Kelvadrin" kelvadrin -root \\n\\
 SLOW_SOUND_DEVICE = 2
 
 
+
 class XScreenSaverHost(HostSession):
+    maxDiff = None  # a process left running is named in full
+
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
@@ -95,6 +99,71 @@ class XScreenSaverHost(HostSession):
             settings.terminate()
             settings.wait(timeout=10)
         self.assertNoProgramLeft(SETTINGS_LOG)
+
+    def session_processes(self):
+        """Our user's processes started in this test's session (its home), by pid: whatever a
+        host, the program or a bus started inherits the home, even once it leaves its parent."""
+        found = {}
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                if os.stat(f"/proc/{entry}").st_uid != os.getuid():
+                    continue
+                if self.environment_of(int(entry)).get("HOME") != self.home:
+                    continue
+                with open(f"/proc/{entry}/cmdline", "rb") as cmdline:
+                    found[int(entry)] = cmdline.read().replace(b"\0", b" ").decode(errors="replace")
+            except OSError:
+                continue
+        return found
+
+    def test_a_music_run_without_a_session_bus_leaves_nothing_running(self):
+        # A session as an X session started without a bus has it: no bus, no hints that keep
+        # desktop services away. Here the music's libraries once launched a bus (dbus-launch,
+        # dbus-daemon), which started the desktop portals, at-spi and gvfsd, all left running.
+        server = XServer(640, 480)
+        self.addCleanup(server.stop)
+        for name in ("DBUS_SESSION_BUS_ADDRESS", "NO_AT_BRIDGE", "GIO_USE_VFS",
+                     "GSETTINGS_BACKEND"):
+            server.env.pop(name, None)
+        log = open(os.path.join(self.home, NO_BUS_LOG), "wb")
+        self.addCleanup(log.close)
+        daemon = server.start("xscreensaver", "-no-splash", "-verbose", stdout=log,
+                              stderr=subprocess.STDOUT)
+        self.addCleanup(daemon.wait, 10)
+        self.addCleanup(daemon.terminate)
+
+        def command(*arguments):
+            return subprocess.run(["xscreensaver-command", *arguments], env=server.env,
+                                  capture_output=True, timeout=30).returncode == 0
+
+        self.assertTrue(wait_until(lambda: command("-time"), 20, step=0.2),
+                        "xscreensaver did not start")
+        time.sleep(1)  # the host's own helpers settle
+        before = self.session_processes()
+        self.assertTrue(command("-activate"), "xscreensaver-command -activate")
+        self.wait_for_program(NO_BUS_LOG)
+        pid = self.running_programs()[0]
+        self.assertNotIn("DBUS_SESSION_BUS_ADDRESS", self.environment_of(pid))
+        self.assertSoundPlays()
+        # XScreenSaver passes over input in the moments after it blanks: a user presses again.
+        for _ in range(5):
+            server.xdotool("key", "space")
+            if wait_until(lambda: not self.running_programs(), 2, step=0.1):
+                break
+        self.assertNoProgramLeft(NO_BUS_LOG)
+        time.sleep(1)  # what a bus would start on its own comes late
+        left = {pid: line for pid, line in self.session_processes().items()
+                if pid not in before and not self.is_the_hosts(pid)}
+        self.assertEqual(left, {}, "left running after the run")
+
+    @staticmethod
+    def is_the_hosts(pid):
+        try:
+            return os.path.basename(os.path.realpath(f"/proc/{pid}/exe")).startswith("xscreensaver")
+        except OSError:
+            return False
 
     def given_window(self):
         """The window given to the one running program: its --window-id, else the
