@@ -224,17 +224,15 @@ void WaylandPlatform::EndOnLostCompositor() {
 }
 
 void WaylandPlatform::RunEventLoop(LoopClient& client) {
-  bool terminationReadable = true;  // a request may have come before the loop started
   while (!client.Ended()) {
-    // Input first, so a key press ends the run before another step is drawn.
-    if (DeliverQueued()) continue;
-    if (terminationReadable) {
-      terminationReadable = false;
-      if (posix::TakeTerminationRequest()) {
-        ReportAllGone();
-        continue;
-      }
+    // Asked on every pass, as it costs nothing: a loop whose timers are always due (a step
+    // slower than its interval) never waits, and must still end on the signal.
+    if (posix::TakeTerminationRequest()) {
+      ReportAllGone();
+      continue;
     }
+    // Input next, so a key press ends the run before another step is drawn.
+    if (DeliverQueued()) continue;
     if (connection_->broken() && !displayLost_) {
       EndOnLostCompositor();
       continue;
@@ -245,8 +243,8 @@ void WaylandPlatform::RunEventLoop(LoopClient& client) {
       client.RunDueTimers(now);
       continue;
     }
-    terminationReadable = connection_->Wait(
-        deadline ? std::optional(*deadline - now) : std::nullopt, posix::TerminationDescriptor());
+    connection_->Wait(deadline ? std::optional(*deadline - now) : std::nullopt,
+                      posix::TerminationDescriptor());
   }
   connection_->Flush();
 }
