@@ -32,6 +32,15 @@ programs: "Kelvadrin" kelvadrin -root \\n\\
 """
 # The second entry's sound device takes 30 s over each buffer, and as long to close.
 SLOW_SOUND_DEVICE = 2
+# XScreenSaver passes over the keys and clicks of the first seconds after it blanks (so the key
+# that started it does not end it at once): 1.5 s was passed over and 2 s was not, here.
+HOST_GRACE = 3.0
+
+
+def press_after_the_hosts_grace(server, activated):
+    """A key, once the host listens again: sent sooner, it is lost and the host stays blank."""
+    time.sleep(max(0.0, activated + HOST_GRACE - time.monotonic()))
+    server.xdotool("key", "space")
 
 
 
@@ -56,6 +65,7 @@ class XScreenSaverHost(HostSession):
     def activate(self, *command):
         command = command or ("-activate",)
         self.assertTrue(self.command_succeeds(*command), f"xscreensaver-command {command}")
+        self.activated = time.monotonic()
         self.wait_for_program(LOG)
         # XScreenSaver names the window it made for the module.
         self.assertTrue(wait_until(lambda: self.given_window() is not None, 5, step=0.1),
@@ -143,15 +153,12 @@ class XScreenSaverHost(HostSession):
         time.sleep(1)  # the host's own helpers settle
         before = self.session_processes()
         self.assertTrue(command("-activate"), "xscreensaver-command -activate")
+        activated = time.monotonic()
         self.wait_for_program(NO_BUS_LOG)
         pid = self.running_programs()[0]
         self.assertNotIn("DBUS_SESSION_BUS_ADDRESS", self.environment_of(pid))
         self.assertSoundPlays()
-        # XScreenSaver passes over input in the moments after it blanks: a user presses again.
-        for _ in range(5):
-            server.xdotool("key", "space")
-            if wait_until(lambda: not self.running_programs(), 2, step=0.1):
-                break
+        press_after_the_hosts_grace(server, activated)
         self.assertNoProgramLeft(NO_BUS_LOG)
         time.sleep(1)  # what a bus would start on its own comes late
         left = {pid: line for pid, line in self.session_processes().items()
@@ -209,7 +216,7 @@ class XScreenSaverHost(HostSession):
     def test_a_key_ends_the_run(self):
         self.activate()
         self.assertMarchShows("xscreensaver-before-key")
-        self.server.xdotool("key", "space")
+        press_after_the_hosts_grace(self.server, self.activated)
         self.assertNoProgramLeft(LOG)
         self.assertSilent()
 
