@@ -84,15 +84,10 @@ class XScreenSaverHost(HostSession):
         settings = self.start_host("xscreensaver-settings", log_name=SETTINGS_LOG)
         try:
             self.wait_for_program(SETTINGS_LOG)
-            # The settings program may restart the preview as it lays itself out.
-            self.assertTrue(wait_until(lambda: self.given_window() is not None, 10, step=0.1),
-                            "no window given to the preview")
-            window = self.given_window()
-            x, y, width, height = self.window_area(window)
-            # Our window is the preview's child, of its size, so X keeps the march inside.
-            self.assertTrue(
-                wait_until(lambda: self.server.child_sizes(int(window, 0)) == [f"{width}x{height}"],
-                           5), "no window of ours in the preview")
+            found = []
+            self.assertTrue(wait_until(lambda: found.append(self.preview_in_place()) or found[-1],
+                                       15, step=0.1), "no window of ours in the preview")
+            x, y, width, height = found[-1]
             self.assertNotIn("Form1", self.server.top_level_names(), "a full-screen display opened")
             # The skeletons are full size, so the preview may show none of them for a while.
             moved = 0
@@ -186,6 +181,20 @@ class XScreenSaverHost(HostSession):
             return self.environment_of(programs[0]).get("XSCREENSAVER_WINDOW")
         except OSError:
             return None
+
+    def preview_in_place(self):
+        """The preview's area once our window is its child, of its size, so that X keeps the
+        march inside; None before. The settings program may restart the preview, in a window
+        of its own, as it lays itself out: a window named a moment ago may be gone."""
+        window = self.given_window()
+        if window is None:
+            return None
+        try:
+            area = self.window_area(window)
+            ours = self.server.child_sizes(int(window, 0)) == [f"{area[2]}x{area[3]}"]
+        except subprocess.CalledProcessError:
+            return None
+        return area if ours else None
 
     def window_area(self, window):
         info = self.server.run("xwininfo", "-id", window)
