@@ -1,7 +1,7 @@
 #include "app/preview_window.h"
 
 #include "app/start_up.h"
-#include "basic/numbers.h"
+#include "classic_rules/numbers.h"
 #include "forms/picture.h"
 
 namespace kel::app {
@@ -35,8 +35,8 @@ void ShowPreview(StartUp& startUp, std::uint32_t hostHandle) {
   if (!hostArea) app.End();
 
   // The host's size in twips, each a 16-bit number.
-  const std::int16_t width = basic::CInt(double(app.TwipsPerPixelX()) * hostArea->width);
-  const std::int16_t height = basic::CInt(double(app.TwipsPerPixelY()) * hostArea->height);
+  const std::int16_t width = classic_rules::CInt(double(app.TwipsPerPixelX()) * hostArea->width);
+  const std::int16_t height = classic_rules::CInt(double(app.TwipsPerPixelY()) * hostArea->height);
 
   // A child of the host.
   PreviewWindow& preview = startUp.Preview();

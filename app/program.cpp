@@ -9,8 +9,8 @@
 #include "app/port_choice.h"
 #include "app/run_mode.h"
 #include "app/start_up.h"
-#include "display/march_screen.h"
 #include "kelvadrin_version.h"
+#include "march/march_screen.h"
 #include "platform/messages.h"
 #include "settings/settings_file.h"
 

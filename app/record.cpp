@@ -13,8 +13,8 @@
 
 #include "app/desktop_picture.h"
 #include "app/start_up.h"
-#include "display/march_screen.h"
 #include "forms/png_file.h"
+#include "march/march_screen.h"
 #include "platform/durable_files.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/messages.h"
@@ -98,7 +98,7 @@ int RecordRun(const RecordOptions& options) {
   ApplySettingsOptions(options.settings, startUp.Settings);
   // A recording is silent and leaves the pointer alone; everything else is as /s runs it.
   startUp.Settings.BgmKind = 0;
-  display::MarchScreen& display = startUp.Display();
+  march::MarchScreen& display = startUp.Display();
   // Start-up ends the program when it fails (a march interval whose places overflow, say); a
   // recording says so instead of leaving an empty folder behind a success.
   bool started = true;

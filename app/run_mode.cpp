@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "basic/failure.h"
-#include "basic/numbers.h"
+#include "classic_rules/failure.h"
+#include "classic_rules/numbers.h"
 
 namespace kel::app {
 
@@ -26,7 +26,7 @@ std::optional<std::uint32_t> HexWindowId(std::string_view text) {
     const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
     if (digit < 0) break;
     id = id * 16 + static_cast<std::uint64_t>(digit);
-    if (id > 0xFFFFFFFFu) throw basic::Failure("Overflow");
+    if (id > 0xFFFFFFFFu) throw classic_rules::Failure("Overflow");
   }
   return static_cast<std::uint32_t>(id);
 }
@@ -54,7 +54,8 @@ RunRequest ReadRunRequest(std::string_view argumentText) {
     // they are.
     const std::string_view number = argumentText.size() > 3 ? argumentText.substr(3) : "";
     if (const auto hex = HexWindowId(number)) return {RunMode::Preview, *hex};
-    return {RunMode::Preview, static_cast<std::uint32_t>(basic::CLng(basic::Val(number)))};
+    return {RunMode::Preview,
+            static_cast<std::uint32_t>(classic_rules::CLng(classic_rules::Val(number)))};
   }
   return {mode};
 }

@@ -28,8 +28,8 @@ std::string ModeLetter(std::string_view argumentText);
 // The mode alone, from the mode letter; nothing else of the text is read.
 RunMode ModeOf(std::string_view argumentText);
 
-// Raises basic::Failure for a preview whose number is too large to be a window's, which ends
-// the start as any failure in Main does.
+// Raises classic_rules::Failure for a preview whose number is too large to be a window's, which
+// ends the start as any failure in Main does.
 RunRequest ReadRunRequest(std::string_view argumentText);
 
 }  // namespace kel::app

@@ -4,7 +4,7 @@
 
 #include "app/preview_window.h"
 #include "dialog/settings_dialog.h"
-#include "display/march_screen.h"
+#include "march/march_screen.h"
 #include "settings/settings_file.h"
 
 namespace kel::app {
@@ -12,8 +12,8 @@ namespace kel::app {
 StartUp::StartUp(forms::Runtime& runtime) : App(runtime) {}
 StartUp::~StartUp() = default;
 
-display::MarchScreen& StartUp::Display() {
-  if (!display_) display_ = std::make_unique<display::MarchScreen>(App, Settings, CursorCount);
+march::MarchScreen& StartUp::Display() {
+  if (!display_) display_ = std::make_unique<march::MarchScreen>(App, Settings, CursorCount);
   return *display_;
 }
 

@@ -13,7 +13,7 @@
 #include "forms/runtime.h"
 #include "settings/settings.h"
 
-namespace kel::display {
+namespace kel::march {
 class MarchScreen;
 }
 
@@ -38,12 +38,12 @@ struct StartUp {
   dialog::TitleBarZoom Zoom;
 
   // Forms are made on first use and live until the program ends.
-  display::MarchScreen& Display();
+  march::MarchScreen& Display();
   PreviewWindow& Preview();
   dialog::SettingsDialog& Dialog();
 
  private:
-  std::unique_ptr<display::MarchScreen> display_;
+  std::unique_ptr<march::MarchScreen> display_;
   std::unique_ptr<PreviewWindow> preview_;
   std::unique_ptr<dialog::SettingsDialog> dialog_;
 };

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "display/march_screen.h"
 #include "forms/runtime.h"
+#include "march/march_screen.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {
@@ -17,7 +17,7 @@ struct MarchOnScreen {
     os.SetDesktop(platform::headless::NeutralDesktop(size));
     os.calls.Keep(false);
     settings.MarchInterval = 75;
-    display = std::make_unique<display::MarchScreen>(runtime, settings, cursorCount);
+    display = std::make_unique<march::MarchScreen>(runtime, settings, cursorCount);
     runtime.Dispatch([&] { display->Load(); });
     window = os.WindowTitled("Form1");
   }
@@ -26,7 +26,7 @@ struct MarchOnScreen {
   forms::Runtime runtime;
   settings::Settings settings;
   std::int32_t cursorCount = 0;
-  std::unique_ptr<display::MarchScreen> display;
+  std::unique_ptr<march::MarchScreen> display;
   platform::headless::HeadlessWindow* window = nullptr;
 };
 
@@ -37,7 +37,7 @@ void MarchStep(benchmark::State& state) {
 
 void WholeFrameStep(benchmark::State& state) {
   MarchOnScreen march({static_cast<int>(state.range(0)), static_cast<int>(state.range(1))});
-  display::MarchScreen& display = *march.display;
+  march::MarchScreen& display = *march.display;
   const forms::Picture background = display.Display.GetPicture();
   const platform::PixelRect all{0, 0, display.Display.Width(), display.Display.Height()};
   for (auto _ : state) {

@@ -5,11 +5,11 @@
 # header: of the <...> headers only the standard library's and the third-party ones below.
 set(KELVADRIN_LAYER_ROWS
   "app"             # start-up: arguments, modes, the choice of port
-  "dialog display"  # the settings dialog; the march screen
+  "dialog march"    # the settings dialog; the march screen
   "controls music"  # the skinned button; the background music
   "settings"        # the settings record and its file
   "forms"           # our forms runtime
-  "basic assets"    # the language rules; the embedded pictures
+  "classic_rules assets"  # the classic language's number and failure rules; the pictures
   "platform"        # the seam: platform.h and the portable pieces every port shares
 )
 set(KELVADRIN_PORTABLE_THIRD_PARTY "stb/")
@@ -23,15 +23,18 @@ set(KELVADRIN_PORT_RULES
   "platform/mci: platform"
   "platform/headless: platform"
   "platform/linux/audio: platform platform/mci platform/posix"
-  "platform/x11: platform platform/posix platform/portal assets basic"
-  "platform/wayland: platform platform/posix platform/portal assets basic"
-  "platform/win32: platform assets basic"
+  "platform/x11: platform platform/posix platform/portal assets classic_rules"
+  "platform/wayland: platform platform/posix platform/portal assets classic_rules"
+  "platform/win32: platform assets classic_rules"
   # The decoders of pictures from outside, on libpng and libjpeg-turbo or Windows' own.
-  "untrusted_pictures:"
-  # The programs' entries: they offer their ports and start the logic.
-  "platform/linux: app platform platform/x11 platform/wayland platform/linux/audio"
-  "platform/win32/main.cpp: app platform platform/win32")
+  "untrusted_pictures:")
 set(KELVADRIN_PORTABLE_PORTS "platform/mci" "platform/headless")
+
+# The programs, above everything: each may include any layer and the ports it offers; nothing
+# includes them.
+set(KELVADRIN_PROGRAM_RULES
+  "programs/linux: platform/x11 platform/wayland platform/linux/audio"
+  "programs/windows: platform/win32")
 
 # Single files with one more folder they may include.
 set(KELVADRIN_LAYER_EXCEPTIONS

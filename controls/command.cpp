@@ -2,9 +2,9 @@
 
 #include <variant>
 
-#include "basic/failure.h"
-#include "basic/guarded.h"
-#include "basic/numbers.h"
+#include "classic_rules/failure.h"
+#include "classic_rules/guarded.h"
+#include "classic_rules/numbers.h"
 #include "forms/system_colours.h"
 
 namespace kel::controls {
@@ -21,17 +21,17 @@ const std::string kCaptionDefault = "Command1";
 
 double NumberIn(const forms::PropertyValue& value) {
   if (const auto number = forms::NumberOf(value)) return *number;
-  throw basic::Failure("Type mismatch");
+  throw classic_rules::Failure("Type mismatch");
 }
 
 std::string TextIn(const forms::PropertyValue& value) {
   if (const auto* text = std::get_if<std::string>(&value)) return *text;
-  throw basic::Failure("Type mismatch");
+  throw classic_rules::Failure("Type mismatch");
 }
 
 std::uint8_t ByteIn(const forms::PropertyValue& value) {
-  const double number = basic::RoundHalfEven(NumberIn(value));
-  if (!(number >= 0 && number <= 255)) throw basic::Failure("Overflow");
+  const double number = classic_rules::RoundHalfEven(NumberIn(value));
+  if (!(number >= 0 && number <= 255)) throw classic_rules::Failure("Overflow");
   return static_cast<std::uint8_t>(number);
 }
 
@@ -46,23 +46,23 @@ Command::Command(forms::Control* parent, std::string name)
       BottomLine(this, "BottomLine"),
       PointerPollTimer(AddTimer(kPollMs, [this] { OnPointerPollTick(); })) {
   // A user control's own colour, seen only where a face too small for the skin leaves it bare.
-  basic::ResumeNext([&] { SetBackColor(forms::system_colour::kButtonFace); });
+  classic_rules::ResumeNext([&] { SetBackColor(forms::system_colour::kButtonFace); });
   CaptionLabel.SetBackStyle(0);
   CaptionLabel.SetAlignment(forms::Alignment::Center);
   CaptionLabel.SetWordWrap(true);
   CaptionLabel.SetFont(kButtonFont);
   CaptionLabel.SetCaption("Command");
-  basic::ResumeNext([&] { CaptionLabel.SetForeColor(0); });
+  classic_rules::ResumeNext([&] { CaptionLabel.SetForeColor(0); });
   CaptionLabel.Move(0, 0, 0, kCaptionHeightPixels);
 }
 
 void Command::SetCaption(std::string caption) {
-  basic::ResumeNext([&] { CaptionLabel.SetCaption(std::move(caption)); });
+  classic_rules::ResumeNext([&] { CaptionLabel.SetCaption(std::move(caption)); });
   PropertyChanged("Caption");
 }
 
 void Command::SetFont(const platform::FontSpec& font) {
-  basic::ResumeNext([&] { CaptionLabel.SetFont(font); });
+  classic_rules::ResumeNext([&] { CaptionLabel.SetFont(font); });
   PropertyChanged("Font");
 }
 
@@ -73,7 +73,7 @@ std::int32_t Command::FontColour() {
 }
 
 void Command::SetFontColour(std::int32_t colour) {
-  const bool taken = basic::ResumeNext([&] { CaptionLabel.SetForeColor(colour); });
+  const bool taken = classic_rules::ResumeNext([&] { CaptionLabel.SetForeColor(colour); });
   ResetLook();
   if (taken) PropertyChanged("FontColour");
 }
@@ -104,16 +104,16 @@ std::uint8_t Command::VisibleProperty() {
 
 void Command::SetVisibleProperty(std::uint8_t visible) {
   if (visible == 0) {
-    basic::ResumeNext([&] { SetBackStyle(0); });
+    classic_rules::ResumeNext([&] { SetBackStyle(0); });
   } else {
-    basic::ResumeNext([&] { SetBackStyle(1); });
+    classic_rules::ResumeNext([&] { SetBackStyle(1); });
     ResetLook();
   }
   PropertyChanged("Visible");
 }
 
 void Command::OnReadProperties(const forms::PropertyBag& record) {
-  using basic::ResumeNext;
+  using classic_rules::ResumeNext;
   ResumeNext([&] {
     CommandRules::EnabledFlag = NumberIn(record.ReadProperty("Enabled", true)) != 0 ? -1 : 0;
   });
@@ -125,16 +125,16 @@ void Command::OnReadProperties(const forms::PropertyBag& record) {
   ResumeNext([&] { firstRun_ = ByteIn(record.ReadProperty("FirstRun", std::string("1"))); });
   ResumeNext([&] {
     CaptionLabel.SetForeColor(
-        basic::CLng(NumberIn(record.ReadProperty("FontColour", std::string("0")))));
+        classic_rules::CLng(NumberIn(record.ReadProperty("FontColour", std::string("0")))));
   });
   ResumeNext([&] {
-    SetBackStyle(basic::CInt(NumberIn(record.ReadProperty("Visible", std::string("1")))));
+    SetBackStyle(classic_rules::CInt(NumberIn(record.ReadProperty("Visible", std::string("1")))));
   });
   ResetLook();
 }
 
 void Command::OnWriteProperties(forms::PropertyBag& record) {
-  using basic::ResumeNext;
+  using classic_rules::ResumeNext;
   ResumeNext([&] { record.WriteProperty("Enabled", CommandRules::EnabledFlag != 0, true); });
   ResumeNext([&] { record.WriteProperty("Caption", CaptionLabel.Caption(), kCaptionDefault); });
   ResumeNext(

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
-#include "basic/guarded.h"
-#include "basic/numbers.h"
+#include "classic_rules/guarded.h"
+#include "classic_rules/numbers.h"
 #include "controls/command.h"
 #include "forms/gradient.h"
 #include "forms/picture.h"
@@ -181,7 +181,7 @@ const std::array<FacePiece, 8> kFacePieces{{
 }  // namespace
 
 void Command::DrawFace(Skin skin) {
-  using basic::ResumeNext;
+  using classic_rules::ResumeNext;
   // Pressing an unfocused, highlighted button keeps the reversed shade through the focus it
   // brings; hovering over a focused one keeps the plain shade.
   switch (CommandRules::State) {
@@ -199,14 +199,14 @@ void Command::DrawFace(Skin skin) {
 
   std::optional<FaceLayout> layout;
   ResumeNext([&] {
-    const std::int16_t w = basic::Int16Of(Width() * App().TwipsPerPixelX());
-    const std::int16_t h = basic::Int16Of(Height() * App().TwipsPerPixelY());
+    const std::int16_t w = classic_rules::Int16Of(Width() * App().TwipsPerPixelX());
+    const std::int16_t h = classic_rules::Int16Of(Height() * App().TwipsPerPixelY());
     layout = FaceLayout{w,
                         h,
-                        basic::Sub16(w, kCornersAcross),
-                        basic::Sub16(h, kCornersDown),
-                        basic::Sub16(w, kCornerWidth),
-                        basic::Sub16(h, kCornerHeight)};
+                        classic_rules::Sub16(w, kCornersAcross),
+                        classic_rules::Sub16(h, kCornersDown),
+                        classic_rules::Sub16(w, kCornerWidth),
+                        classic_rules::Sub16(h, kCornerHeight)};
   });
 
   ResumeNext([&] { Cls(); });
@@ -233,7 +233,7 @@ void Command::DrawFace(Skin skin) {
 }
 
 void Command::PaintShade() {
-  using basic::ResumeNext;
+  using classic_rules::ResumeNext;
   forms::TriVertex vertices[2];
   std::string_view top = "&HFFFFFF", bottom = "&HC6C5D7";
   if (shadeReversed_ != 0) std::swap(top, bottom);
@@ -250,12 +250,12 @@ void Command::PaintShade() {
 }
 
 void Command::PlaceCaption(int faceHeightTwips) {
-  basic::ResumeNext([&] {
+  classic_rules::ResumeNext([&] {
     const int twipsPerPixel = App().TwipsPerPixelY();
     const auto labelHeight = static_cast<float>(CaptionLabel.Height() * twipsPerPixel);
     const float top = (static_cast<float>(faceHeightTwips) - labelHeight - kCaptionGap) / 2.0f;
     const int topPixels =
-        static_cast<int>(basic::RoundHalfEven(top / static_cast<float>(twipsPerPixel)));
+        static_cast<int>(classic_rules::RoundHalfEven(top / static_cast<float>(twipsPerPixel)));
     CaptionLabel.Move(0, topPixels, Width(), CaptionLabel.Height());
   });
 }
@@ -264,13 +264,14 @@ void Command::ShowEnabledLook() {
   const bool enabled = CommandRules::EnabledFlag != 0;
   DrawFace(enabled ? Skin::Normal : Skin::Disable);
   // A disabled label draws its text greyed.
-  basic::ResumeNext([&] { CaptionLabel.SetEnabled(enabled); });
+  classic_rules::ResumeNext([&] { CaptionLabel.SetEnabled(enabled); });
 }
 
 void Command::ResetLook() {
   if (CommandRules::EnabledFlag == 0) return;
   const auto orBlackCaption = [&](auto&& step) {
-    if (!basic::ResumeNext(step)) basic::ResumeNext([&] { CaptionLabel.SetForeColor(0); });
+    if (!classic_rules::ResumeNext(step))
+      classic_rules::ResumeNext([&] { CaptionLabel.SetForeColor(0); });
   };
   orBlackCaption([&] { CaptionLabel.SetEnabled(true); });
   // Until the host has once asked whether the button is enabled, the caption stays black.

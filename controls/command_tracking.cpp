@@ -1,7 +1,7 @@
 // Where the button's input comes from: the host's mouse and focus events, over the face and
 // over its caption alike, and a 100 ms poll that stands in for the leave event the host never
 // sends.
-#include "basic/guarded.h"
+#include "classic_rules/guarded.h"
 #include "controls/command.h"
 #include "forms/runtime.h"
 
@@ -22,7 +22,7 @@ bool Command::PointerOverOwnWindow() {
   // The caption has no window of its own, so the pointer over it reports the button's window;
   // a window of another program over the button reports that window.
   bool over = false;
-  basic::ResumeNext([&] {
+  classic_rules::ResumeNext([&] {
     const auto pointer = App().CursorPos();
     over = pointer && App().WindowFromPoint(*pointer) == hWnd();
   });

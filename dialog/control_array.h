@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "basic/failure.h"
+#include "classic_rules/failure.h"
 #include "forms/control.h"
 
 namespace kel::dialog {
@@ -28,7 +28,8 @@ class ControlArray {
 
   ControlKind& operator()(int index) const {
     const auto found = elements_.find(index);
-    if (found == elements_.end()) throw basic::Failure("Control array element does not exist");
+    if (found == elements_.end())
+      throw classic_rules::Failure("Control array element does not exist");
     return *found->second;
   }
 

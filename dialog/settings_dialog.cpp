@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "basic/guarded.h"
-#include "basic/numbers.h"
+#include "classic_rules/guarded.h"
+#include "classic_rules/numbers.h"
 #include "dialog/settings_dialog_layout.h"
 #include "dialog/settings_dialog_link.h"
 #include "dialog/settings_dialog_saving.h"
@@ -11,7 +11,7 @@
 
 namespace kel::dialog {
 
-using basic::ResumeNext;
+using classic_rules::ResumeNext;
 
 SettingsDialog::SettingsDialog(forms::Runtime& runtime, settings::Settings& settings,
                                TitleBarZoom& zoom)
@@ -86,8 +86,8 @@ void SettingsDialog::SaveZoomOrigin() {
   const platform::PixelPoint pointer =
       App().Os().PointerPosition().value_or(platform::PixelPoint{0, 0});
   // A coordinate that does not fit 16 bits stays 0.
-  ResumeNext([&] { zoom_.OriginX = basic::Int16Of(pointer.x); });
-  ResumeNext([&] { zoom_.OriginY = basic::Int16Of(pointer.y); });
+  ResumeNext([&] { zoom_.OriginX = classic_rules::Int16Of(pointer.x); });
+  ResumeNext([&] { zoom_.OriginY = classic_rules::Int16Of(pointer.y); });
 }
 
 namespace {

@@ -1,7 +1,7 @@
 // The colour chooser behind the swatch and the file chooser behind the music file.
 #include "dialog/settings_dialog_choosers.h"
 
-#include "basic/guarded.h"
+#include "classic_rules/guarded.h"
 #include "dialog/settings_dialog.h"
 #include "forms/runtime.h"
 #include "platform/codepage.h"
@@ -49,15 +49,15 @@ void SettingsDialog::ChooseMusicFile() {
   request.filterDescription = "BGMﾌｧｲﾙ (MP3 WAV)";
   request.filterPatterns = "*.MP3;*.WAV";
   std::optional<std::string> chosen;
-  basic::ResumeNext([&] { chosen = App().Os().ChooseOpenFile(request); });
+  classic_rules::ResumeNext([&] { chosen = App().Os().ChooseOpenFile(request); });
   if (!chosen || chosen->empty()) return;
   // A path the settings file could not hold is not taken, and the user is told why.
   if (!FitsFileBuffer(*chosen)) {
-    basic::ResumeNext([&] { MusicFileName.SetCaption(kNameNotKeptNotice); });
+    classic_rules::ResumeNext([&] { MusicFileName.SetCaption(kNameNotKeptNotice); });
     return;
   }
-  basic::ResumeNext([&] { settings_.BgmFile = *chosen; });
-  basic::ResumeNext([&] { MusicFileName.SetCaption(settings_.BgmFile); });
+  classic_rules::ResumeNext([&] { settings_.BgmFile = *chosen; });
+  classic_rules::ResumeNext([&] { MusicFileName.SetCaption(settings_.BgmFile); });
 }
 
 }  // namespace kel::dialog

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "basic/guarded.h"
+#include "classic_rules/guarded.h"
 #include "dialog/settings_dialog.h"
 #include "forms/runtime.h"
 #include "settings/settings_file.h"
@@ -61,7 +61,7 @@ std::string HelpAddress(const fs::path& programFolder) {
 }
 
 void SettingsDialog::OnHelpLinkClick() {
-  using basic::ResumeNext;
+  using classic_rules::ResumeNext;
   ResumeNext([&] { SetScreenPointer(forms::PointerShape::Busy); });
   ResumeNext([&] { App().Os().OpenAddress(linkAddress_); });
   ResumeNext([&] { SetScreenPointer(std::nullopt); });

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "basic/guarded.h"
-#include "basic/numbers.h"
+#include "classic_rules/guarded.h"
+#include "classic_rules/numbers.h"
 #include "dialog/settings_dialog.h"
 #include "dialog/settings_dialog_layout.h"
 #include "forms/classic_look.h"
@@ -42,15 +42,15 @@ std::vector<platform::PixelPoint> TilePositions(platform::PixelSize strip,
 std::int32_t GradientRowColour(int row, int areaHeight) {
   const double d = areaHeight / kGradientDivisor;
   const auto v = static_cast<std::int32_t>(
-      basic::RoundHalfEven(std::abs(std::sin(row / d)) * kGradientBrightest));
+      classic_rules::RoundHalfEven(std::abs(std::sin(row / d)) * kGradientBrightest));
   return v | (v << 8) | ((v + kBlueLift) << 16);
 }
 
 void SettingsDialog::TilePanel(forms::PictureBox& panel) {
-  if (!PanelTexture) throw basic::Failure("Invalid picture");
+  if (!PanelTexture) throw classic_rules::Failure("Invalid picture");
   const platform::PixelSize strip{PanelTexture->Width(), PanelTexture->Height()};
   for (const platform::PixelPoint& at : TilePositions(strip, {panel.Width(), panel.Height()})) {
-    basic::ResumeNext([&] {
+    classic_rules::ResumeNext([&] {
       forms::BitBlt(panel.hDC(), at.x, at.y, strip.width, strip.height, *PanelTexture, 0, 0,
                     forms::RasterOp::SrcCopy);
     });
@@ -58,7 +58,7 @@ void SettingsDialog::TilePanel(forms::PictureBox& panel) {
 }
 
 void SettingsDialog::OnResize() {
-  basic::ResumeNext([&] { PaintGradient(); });
+  classic_rules::ResumeNext([&] { PaintGradient(); });
 }
 
 // The gradient covers ClientPanel's inner drawing area, inside its two-pixel sunken border. Its
@@ -67,13 +67,13 @@ void SettingsDialog::PaintGradient() {
   const int innerWidth = ClientPanel.Width() - 2 * kClientPanelBorder;
   const int innerHeight = ClientPanel.Height() - 2 * kClientPanelBorder;
   for (int row = 0; row < innerHeight; ++row) {
-    basic::ResumeNext([&] {
+    classic_rules::ResumeNext([&] {
       ClientPanel.Line(kClientPanelBorder, kClientPanelBorder + row,
                        kClientPanelBorder + innerWidth, kClientPanelBorder + row,
                        GradientRowColour(row, innerHeight));
     });
   }
-  basic::ResumeNext([&] {
+  classic_rules::ResumeNext([&] {
     forms::DrawSunkenBorder(App(), ClientPanel.hDC(),
                             {0, 0, ClientPanel.Width(), ClientPanel.Height()},
                             {0, 0, ClientPanel.Width(), ClientPanel.Height()});

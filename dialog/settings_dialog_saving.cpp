@@ -1,8 +1,8 @@
 // 設定 writes the six settings and closes; ｷｬﾝｾﾙ closes without writing.
 #include "dialog/settings_dialog_saving.h"
 
-#include "basic/guarded.h"
-#include "basic/numbers.h"
+#include "classic_rules/guarded.h"
+#include "classic_rules/numbers.h"
 #include "dialog/settings_dialog.h"
 #include "forms/runtime.h"
 #include "platform/messages.h"
@@ -11,14 +11,14 @@
 namespace kel::dialog {
 
 std::int16_t RepeatFromText(std::string_view text, std::int16_t loaded) {
-  const std::optional<double> number = basic::ReadNumber(text);
+  const std::optional<double> number = classic_rules::ReadNumber(text);
   if (!number) return 0;
-  const double whole = basic::RoundHalfEven(*number);
-  return basic::FitsInt16(whole) ? static_cast<std::int16_t>(whole) : loaded;
+  const double whole = classic_rules::RoundHalfEven(*number);
+  return classic_rules::FitsInt16(whole) ? static_cast<std::int16_t>(whole) : loaded;
 }
 
 bool SettingsDialog::Save() {
-  using basic::ResumeNext;
+  using classic_rules::ResumeNext;
   // The colour comes from the swatch and the interval from the bar, not from the settings.
   settings::Settings written = settings_;
   ResumeNext([&] { written.BackColor = ColourSwatch.BackColor(); });
@@ -33,7 +33,7 @@ bool SettingsDialog::Save() {
 }
 
 void SettingsDialog::ShowSaveProblem() {
-  using basic::ResumeNext;
+  using classic_rules::ResumeNext;
   ResumeNext([&] {
     platform::WriteMessage("cannot save the settings in " +
                            settings::SettingsFilePath(App().Os()).string());

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "basic/numbers.h"
+#include "classic_rules/numbers.h"
 
 namespace kel::dialog {
 
@@ -48,9 +48,9 @@ void SettingsDialog::OnMusicOptionPressed(int index) {
 }
 
 void SettingsDialog::FillRepeatBox() {
-  RepeatTrackBox.SetText(basic::FormatDigits(settings_.BgmRepeat, "##"));
+  RepeatTrackBox.SetText(classic_rules::FormatDigits(settings_.BgmRepeat, "##"));
   for (int track = 0; track <= kLastListedTrack; ++track) {
-    RepeatTrackBox.AddItem(basic::FormatDigits(track, "##"));
+    RepeatTrackBox.AddItem(classic_rules::FormatDigits(track, "##"));
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "basic/failure.h"
+#include "classic_rules/failure.h"
 #include "forms/classic_look.h"
 #include "forms/form.h"
 #include "forms/runtime.h"
@@ -85,12 +85,14 @@ void ComboBox::Clear() {
 }
 
 const std::string& ComboBox::List(int index) const {
-  if (index < 0 || index >= ListCount()) throw basic::Failure("Invalid property array index");
+  if (index < 0 || index >= ListCount())
+    throw classic_rules::Failure("Invalid property array index");
   return items_[static_cast<std::size_t>(index)];
 }
 
 void ComboBox::SetListIndex(int index) {
-  if (index < -1 || index >= ListCount()) throw basic::Failure("Invalid property value: ListIndex");
+  if (index < -1 || index >= ListCount())
+    throw classic_rules::Failure("Invalid property value: ListIndex");
   listIndex_ = index;
   if (index >= 0) SetText(items_[static_cast<std::size_t>(index)]);
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "basic/failure.h"
+#include "classic_rules/failure.h"
 #include "forms/form.h"
 #include "forms/runtime.h"
 
@@ -29,7 +29,7 @@ const Form* Control::OwnerForm() const {
 
 Runtime& Control::App() const {
   const Form* form = OwnerForm();
-  if (!form) throw basic::Failure("The control lives on no form");
+  if (!form) throw classic_rules::Failure("The control lives on no form");
   return const_cast<Form*>(form)->App();
 }
 
@@ -80,7 +80,7 @@ bool Control::HasFocus() const {
 void Control::SetFocus() {
   Form* form = OwnerForm();
   if (!form || !CanTakeFocus() || !ShownAndEnabled())
-    throw basic::Failure("Invalid procedure call: the control cannot take the focus");
+    throw classic_rules::Failure("Invalid procedure call: the control cannot take the focus");
   form->Focus(this);
 }
 

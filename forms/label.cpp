@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "basic/failure.h"
+#include "classic_rules/failure.h"
 #include "forms/form.h"
 #include "forms/runtime.h"
 #include "forms/text.h"
@@ -42,13 +42,13 @@ void Label::SetBackColor(std::int32_t colour) {
 }
 
 void Label::SetBackStyle(int style) {
-  if (style != 0 && style != 1) throw basic::Failure("Invalid property value: BackStyle");
+  if (style != 0 && style != 1) throw classic_rules::Failure("Invalid property value: BackStyle");
   backStyle_ = style;
   Parent() ? Parent()->Invalidate(Area()) : Invalidate();
 }
 
 void Label::SetBorderStyle(int style) {
-  if (style != 0 && style != 1) throw basic::Failure("Invalid property value: BorderStyle");
+  if (style != 0 && style != 1) throw classic_rules::Failure("Invalid property value: BorderStyle");
   borderStyle_ = style;
   Changed();
 }

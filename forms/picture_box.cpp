@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "basic/failure.h"
+#include "classic_rules/failure.h"
 #include "forms/form.h"
 #include "forms/runtime.h"
 
@@ -166,7 +166,7 @@ void PictureBox::Refresh() {
 }
 
 void PictureBox::SetBackStyle(int style) {
-  if (style != 0 && style != 1) throw basic::Failure("Invalid property value: BackStyle");
+  if (style != 0 && style != 1) throw classic_rules::Failure("Invalid property value: BackStyle");
   if (style == backStyle_) return;
   backStyle_ = style;
   Invalidate();
@@ -174,7 +174,7 @@ void PictureBox::SetBackStyle(int style) {
 
 void PictureBox::SetScaleMode(int mode) {
   if (mode != kScaleTwips && mode != kScalePixels)
-    throw basic::Failure("Invalid property value: ScaleMode");
+    throw classic_rules::Failure("Invalid property value: ScaleMode");
   scaleMode_ = mode;
 }
 
@@ -206,7 +206,7 @@ void PictureBox::PaintPicture(const Picture& picture, double x1, double y1,
                               std::optional<double> w1, std::optional<double> h1,
                               std::optional<double> x2, std::optional<double> y2,
                               std::optional<double> w2, std::optional<double> h2) {
-  if (!picture) throw basic::Failure("Invalid picture");
+  if (!picture) throw classic_rules::Failure("Invalid picture");
   const int sourceX = x2 ? PixelsX(*x2) : 0;
   const int sourceY = y2 ? PixelsY(*y2) : 0;
   const int sourceWidth = w2 ? PixelsX(*w2) : picture->Width() - sourceX;

@@ -1,13 +1,13 @@
 #include "forms/property_bag.h"
 
-#include "basic/numbers.h"
+#include "classic_rules/numbers.h"
 
 namespace kel::forms {
 
 std::optional<double> NumberOf(const PropertyValue& value) {
   if (const auto* number = std::get_if<double>(&value)) return *number;
   if (const auto* flag = std::get_if<bool>(&value)) return *flag ? -1.0 : 0.0;
-  if (const auto* text = std::get_if<std::string>(&value)) return basic::ReadNumber(*text);
+  if (const auto* text = std::get_if<std::string>(&value)) return classic_rules::ReadNumber(*text);
   return std::nullopt;
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "basic/failure.h"
+#include "classic_rules/failure.h"
 #include "forms/form.h"
 #include "platform/picture_bounds.h"
 
@@ -74,7 +74,7 @@ platform::Pixel Runtime::ColourOf(std::int32_t colour) {
   if (colour < 0 && (code & 0xFF000000u) == kSystemColourBit) {
     if (const auto system = os_.SystemColour(static_cast<int>(code & 0xFFFFFFu))) return *system;
   }
-  throw basic::Failure("Invalid property value: no colour");
+  throw classic_rules::Failure("Invalid property value: no colour");
 }
 
 const platform::NativeFont* Runtime::FontFor(const platform::FontSpec& spec, int scale) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "basic/failure.h"
+#include "classic_rules/failure.h"
 #include "forms/classic_look.h"
 #include "forms/runtime.h"
 
@@ -26,7 +26,8 @@ VScrollBar::VScrollBar(Control* parent, std::string name) : Control(parent, std:
 VScrollBar::~VScrollBar() = default;
 
 void VScrollBar::SetValue(int value) {
-  if (value < Lowest() || value > Highest()) throw basic::Failure("Invalid property value: Value");
+  if (value < Lowest() || value > Highest())
+    throw classic_rules::Failure("Invalid property value: Value");
   ChangeValue(value);
 }
 
@@ -43,12 +44,14 @@ void VScrollBar::SetMax(int max) {
 }
 
 void VScrollBar::SetSmallChange(int change) {
-  if (change < 1 || change > 32767) throw basic::Failure("Invalid property value: SmallChange");
+  if (change < 1 || change > 32767)
+    throw classic_rules::Failure("Invalid property value: SmallChange");
   smallChange_ = change;
 }
 
 void VScrollBar::SetLargeChange(int change) {
-  if (change < 1 || change > 32767) throw basic::Failure("Invalid property value: LargeChange");
+  if (change < 1 || change > 32767)
+    throw classic_rules::Failure("Invalid property value: LargeChange");
   largeChange_ = change;
 }
 

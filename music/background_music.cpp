@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "basic/numbers.h"
+#include "classic_rules/numbers.h"
 
 namespace kel::music {
 namespace {
@@ -94,7 +94,7 @@ bool BackgroundMusic::PollDisc() {
   const bool stopped = mode.substr(0, 7) == "stopped";
 
   if (settings_.BgmRepeat != 0) {
-    const auto trackNumber = basic::ReadNumber(track);
+    const auto trackNumber = classic_rules::ReadNumber(track);
     if (!trackNumber) return false;
     if (stopped || *trackNumber != settings_.BgmRepeat) {
       const std::string start =

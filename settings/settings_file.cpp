@@ -9,7 +9,7 @@
 #include <utility>
 #include <variant>
 
-#include "basic/numbers.h"
+#include "classic_rules/numbers.h"
 #include "platform/durable_files.h"
 #include "platform/outside_files.h"
 #include "platform/platform.h"
@@ -105,10 +105,10 @@ void LoadFloored16(std::string_view text, std::int16_t emptyValue, std::int16_t&
     field = emptyValue;
     return;
   }
-  auto number = basic::ReadNumber(text);
+  auto number = classic_rules::ReadNumber(text);
   if (!number) return;
-  double whole = basic::FloorWhole(*number);
-  if (basic::FitsInt16(whole)) field = static_cast<std::int16_t>(whole);
+  double whole = classic_rules::FloorWhole(*number);
+  if (classic_rules::FitsInt16(whole)) field = static_cast<std::int16_t>(whole);
 }
 
 // Empty text is black; otherwise a number rounded half to even, kept only when it fits.
@@ -117,10 +117,10 @@ void LoadColour(std::string_view text, std::int32_t& field) {
     field = 0;
     return;
   }
-  auto number = basic::ReadNumber(text);
+  auto number = classic_rules::ReadNumber(text);
   if (!number) return;
-  double whole = basic::RoundHalfEven(*number);
-  if (basic::FitsInt32(whole)) field = static_cast<std::int32_t>(whole);
+  double whole = classic_rules::RoundHalfEven(*number);
+  if (classic_rules::FitsInt32(whole)) field = static_cast<std::int32_t>(whole);
 }
 
 }  // namespace
@@ -247,7 +247,7 @@ void LoadSettings(Settings& settings, platform::Platform& platform) {
 }
 
 bool WriteSettingsFile(const Settings& settings, const fs::path& file) {
-  using basic::SignedNumberText;
+  using classic_rules::SignedNumberText;
   const IniEntry entries[] = {
       {kBackKindKey, SignedNumberText(settings.BackKind)},
       {kBackColorKey, SignedNumberText(settings.BackColor)},

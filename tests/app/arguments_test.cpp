@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/run_mode.h"
-#include "basic/failure.h"
+#include "classic_rules/failure.h"
 
 namespace kel::app {
 namespace {
@@ -139,8 +139,8 @@ TEST(RunRequest, TheLetterChoosesTheModeAndThePreviewReadsItsWindow) {
     EXPECT_EQ(request.previewHost, c.previewHost) << c.text;
   }
   // Too large for a window: the start fails, which ends the program.
-  EXPECT_THROW(ReadRunRequest("/p 99999999999"), basic::Failure);
-  EXPECT_THROW(ReadRunRequest("/p 0x100000000"), basic::Failure);
+  EXPECT_THROW(ReadRunRequest("/p 99999999999"), classic_rules::Failure);
+  EXPECT_THROW(ReadRunRequest("/p 0x100000000"), classic_rules::Failure);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Forms: modal show, unload, the close box, resize, exposure, and the window going away.
-#include "basic/failure.h"
+#include "classic_rules/failure.h"
 #include "forms/label.h"
 #include "forms_fixture.h"
 

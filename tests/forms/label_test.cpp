@@ -1,6 +1,6 @@
 #include "forms/label.h"
 
-#include "basic/failure.h"
+#include "classic_rules/failure.h"
 #include "forms_fixture.h"
 
 namespace kel::forms {

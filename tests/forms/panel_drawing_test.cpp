@@ -1,6 +1,6 @@
 // Drawing on a panel: the gradient, PaintPicture in twips, lines, scale, background style, and
 // the rule for colour values.
-#include "basic/failure.h"
+#include "classic_rules/failure.h"
 #include "forms/gradient.h"
 #include "forms/label.h"
 #include "forms/shape.h"
@@ -65,8 +65,8 @@ TEST_F(PanelTest, PaintPictureInTwipsCopiesTheSourceRectangleStretchedToTheDesti
   panel.Refresh();
   EXPECT_EQ(At(53, 51), 0x104u);
   EXPECT_EQ(At(54, 51), 0xC0C0C0u);
-  EXPECT_THROW(panel.PaintPicture(nullptr, 0, 0), basic::Failure);
-  EXPECT_THROW(panel.SetScaleMode(2), basic::Failure);
+  EXPECT_THROW(panel.PaintPicture(nullptr, 0, 0), classic_rules::Failure);
+  EXPECT_THROW(panel.SetScaleMode(2), classic_rules::Failure);
 }
 
 TEST_F(PanelTest, LinesStopBeforeTheirEndAndClsTakesThemAway) {
@@ -99,7 +99,7 @@ TEST_F(PanelTest, ATransparentPanelShowsWhatLiesBehindIt) {
   face.SetBackStyle(0);
   EXPECT_EQ(At(15, 15), 0xC0C0C0u);
   EXPECT_EQ(At(12, 12), 0x00FF00u);  // what is on it still shows
-  EXPECT_THROW(face.SetBackStyle(2), basic::Failure);
+  EXPECT_THROW(face.SetBackStyle(2), classic_rules::Failure);
 }
 
 // Colour values: red in the low byte; the top bit names a system colour, resolved through the
@@ -125,9 +125,9 @@ TEST_P(ColourValues, ResolveTheSameWayForEveryControl) {
     EXPECT_EQ(At(15, 15), *c.shown);
     EXPECT_EQ(At(100, 100), *c.shown);
   } else {
-    EXPECT_THROW(label.SetBackColor(c.value), basic::Failure);
-    EXPECT_THROW(form.ClientPanel.SetBackColor(c.value), basic::Failure);
-    EXPECT_THROW(form.SetBackColor(c.value), basic::Failure);
+    EXPECT_THROW(label.SetBackColor(c.value), classic_rules::Failure);
+    EXPECT_THROW(form.ClientPanel.SetBackColor(c.value), classic_rules::Failure);
+    EXPECT_THROW(form.SetBackColor(c.value), classic_rules::Failure);
     EXPECT_EQ(label.BackColor(), 0x00FF00);
     EXPECT_EQ(At(15, 15), 0x00FF00u);
     EXPECT_EQ(form.ClientPanel.BackColor(), kSilver);

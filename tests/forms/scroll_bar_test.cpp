@@ -1,6 +1,6 @@
 #include "forms/scroll_bar.h"
 
-#include "basic/failure.h"
+#include "classic_rules/failure.h"
 #include "forms_fixture.h"
 
 namespace kel::forms::scroll_bar_test {
@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         Action{"a value out of range fails and keeps the value",
                70,
                [](ScrollBarTest& bar) {
-                 EXPECT_THROW(bar.bar.SetValue(151), basic::Failure);
-                 EXPECT_THROW(bar.bar.SetValue(49), basic::Failure);
+                 EXPECT_THROW(bar.bar.SetValue(151), classic_rules::Failure);
+                 EXPECT_THROW(bar.bar.SetValue(49), classic_rules::Failure);
                  EXPECT_EQ(bar.bar.Value(), 70);
                  bar.bar.SetValue(70);
                  bar.bar.SetValue(150);

@@ -6,7 +6,7 @@
 
 #include "app/our_arguments.h"
 #include "app/run_mode.h"
-#include "basic/failure.h"
+#include "classic_rules/failure.h"
 
 using namespace kel;
 
@@ -45,7 +45,7 @@ void CheckRunRequest(std::string_view text) {
     const app::RunRequest request = app::ReadRunRequest(text);
     if (request.mode != app::RunMode::Preview) Require(request.previewHost == 0);
     if (text.size() > 2) Require(app::ReadRunRequest(text.substr(0, 2)).mode == request.mode);
-  } catch (const basic::Failure&) {
+  } catch (const classic_rules::Failure&) {
     // A number too large for a window: the start fails and the program ends, as it should.
     Require(app::ModeLetter(text) == "P");
   }

@@ -1,4 +1,4 @@
 #include <string>
 #include "dialog/dialog.h"
-#include "display/screen.h"
+#include "march/screen.h"
 #include "platform/platform.h"

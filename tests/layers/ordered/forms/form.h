@@ -1,3 +1,3 @@
 #include <stb/stb_image.h>
 #include "assets/assets.h"
-#include "basic/numbers.h"
+#include "classic_rules/numbers.h"

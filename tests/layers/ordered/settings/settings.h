@@ -1,1 +1,1 @@
-#include "basic/numbers.h"
+#include "classic_rules/numbers.h"

@@ -1,0 +1,1 @@
+#include "programs/linux/main.h"

@@ -1,2 +1,0 @@
-#include "app/program.h"
-#include "platform/x11/window.h"

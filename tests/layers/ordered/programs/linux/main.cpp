@@ -1,0 +1,3 @@
+#include "app/program.h"
+#include "dialog/dialog.h"
+#include "platform/x11/window.h"
