@@ -83,15 +83,15 @@ bool Command::EnabledProperty() {
   if (firstRun_ == 0) {
     ResetLook();
     firstRun_ = 1;
-    CommandRules::EnabledFlag = -1;
+    CommandRules::EnabledFlag = true;
   }
-  const bool enabled = CommandRules::EnabledFlag != 0;
+  const bool enabled = CommandRules::EnabledFlag;
   ShowEnabledLook();
   return enabled;
 }
 
 void Command::SetEnabledProperty(bool enabled) {
-  CommandRules::EnabledFlag = enabled ? -1 : 0;
+  CommandRules::EnabledFlag = enabled;
   PropertyChanged("Enabled");
   ShowEnabledLook();
 }
@@ -114,9 +114,8 @@ void Command::SetVisibleProperty(std::uint8_t visible) {
 
 void Command::OnReadProperties(const forms::PropertyBag& record) {
   using basic::ResumeNext;
-  ResumeNext([&] {
-    CommandRules::EnabledFlag = NumberIn(record.ReadProperty("Enabled", true)) != 0 ? -1 : 0;
-  });
+  ResumeNext(
+      [&] { CommandRules::EnabledFlag = NumberIn(record.ReadProperty("Enabled", true)) != 0; });
   ResumeNext(
       [&] { CaptionLabel.SetCaption(TextIn(record.ReadProperty("Caption", kCaptionDefault))); });
   ResumeNext([&] {
@@ -135,7 +134,7 @@ void Command::OnReadProperties(const forms::PropertyBag& record) {
 
 void Command::OnWriteProperties(forms::PropertyBag& record) {
   using basic::ResumeNext;
-  ResumeNext([&] { record.WriteProperty("Enabled", CommandRules::EnabledFlag != 0, true); });
+  ResumeNext([&] { record.WriteProperty("Enabled", CommandRules::EnabledFlag, true); });
   ResumeNext([&] { record.WriteProperty("Caption", CaptionLabel.Caption(), kCaptionDefault); });
   ResumeNext(
       [&] { record.WriteProperty("FirstRun", static_cast<double>(firstRun_), std::string("1")); });

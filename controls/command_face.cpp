@@ -187,10 +187,10 @@ void Command::DrawFace(Skin skin) {
   switch (CommandRules::State) {
     case ButtonState::Normal:
     case ButtonState::Selected:
-      shadeReversed_ = 0;
+      shadeReversed_ = false;
       break;
     case ButtonState::HighLight:
-      shadeReversed_ = -1;
+      shadeReversed_ = true;
       break;
     case ButtonState::HighLightSelect:
     case ButtonState::Unset:
@@ -236,7 +236,7 @@ void Command::PaintShade() {
   using basic::ResumeNext;
   forms::TriVertex vertices[2];
   std::string_view top = "&HFFFFFF", bottom = "&HC6C5D7";
-  if (shadeReversed_ != 0) std::swap(top, bottom);
+  if (shadeReversed_) std::swap(top, bottom);
   SetShadeColour(vertices[0], top);
   SetShadeColour(vertices[1], bottom);
   ResumeNext([&] { SetScaleMode(forms::kScalePixels); });
@@ -261,14 +261,14 @@ void Command::PlaceCaption(int faceHeightTwips) {
 }
 
 void Command::ShowEnabledLook() {
-  const bool enabled = CommandRules::EnabledFlag != 0;
+  const bool enabled = CommandRules::EnabledFlag;
   DrawFace(enabled ? Skin::Normal : Skin::Disable);
   // A disabled label draws its text greyed.
   basic::ResumeNext([&] { CaptionLabel.SetEnabled(enabled); });
 }
 
 void Command::ResetLook() {
-  if (CommandRules::EnabledFlag == 0) return;
+  if (!CommandRules::EnabledFlag) return;
   const auto orBlackCaption = [&](auto&& step) {
     if (!basic::ResumeNext(step)) basic::ResumeNext([&] { CaptionLabel.SetForeColor(0); });
   };

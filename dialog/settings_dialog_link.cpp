@@ -55,7 +55,7 @@ std::string HelpAddress(const fs::path& programFolder) {
   };
   for (const fs::path& candidate : candidates) {
     const fs::path page = candidate.lexically_normal();
-    if (settings::FileExists(Utf8Of(page)) != 0) return FileUrl(page);
+    if (settings::FileExists(Utf8Of(page))) return FileUrl(page);
   }
   return FileUrl(candidates.front().lexically_normal());
 }

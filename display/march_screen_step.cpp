@@ -44,7 +44,7 @@ void MarchScreen::OnMarchTick() {
     const int H = Display.Height();
     ResumeNext([&] { m.Frame = Add16(m.Frame, 1); });
     // The direction at the start of the step decides the drawing, also after a restart.
-    const std::int16_t direction = m.Direction;
+    const MarchDirection direction = m.Direction;
     if (const Heading* heading = HeadingOf(direction)) {
       std::int16_t& position = m.*heading->position;
       ResumeNext([&] {
@@ -63,7 +63,7 @@ void MarchScreen::OnMarchTick() {
   ResumeNext([&] { Display.Refresh(); });
 }
 
-void MarchScreen::DrawMarcher(const Marcher& m, std::int16_t direction) {
+void MarchScreen::DrawMarcher(const Marcher& m, MarchDirection direction) {
   const Heading* heading = HeadingOf(direction);
   if (!heading) return;
   forms::Surface& dc = Display.hDC();
@@ -90,7 +90,7 @@ void MarchScreen::DrawMarcher(const Marcher& m, std::int16_t direction) {
   ResumeNext([&] { draw(master, RasterOp::SrcInvert); });
 }
 
-void MarchScreen::RestartMarcher(const std::int16_t& i) {
+void MarchScreen::RestartMarcher(std::int16_t i) {
   const int W = Display.Width();
   const int H = Display.Height();
   Marcher& m = Marchers.at(i);
@@ -105,7 +105,7 @@ void MarchScreen::RestartMarcher(const std::int16_t& i) {
   // away from the edge, on a random row or column where its picture fits.
   constexpr int kLong = kUprightHeight;
   random_.Seed(App().Os().SecondsSinceMidnight());
-  m.Direction = Int16Of(FloorWhole(4 * random_.Next()));
+  m.Direction = DrawnDirection(random_.Next(), 4);
   const double r = random_.Next();
   const Heading* heading = HeadingOf(m.Direction);
   if (!heading) return;

@@ -74,14 +74,14 @@ void BackgroundMusic::CdClose() {
 }
 
 void BackgroundMusic::CdPoll() {
-  CdPollContinue = -1;
+  CdPollContinues = true;
   bool goOn = false;
   try {
     goOn = PollDisc();
   } catch (const std::exception&) {
     goOn = false;
   }
-  if (!goOn) CdPollContinue = 0;
+  if (!goOn) CdPollContinues = false;
 }
 
 bool BackgroundMusic::PollDisc() {
@@ -126,13 +126,13 @@ void BackgroundMusic::Mp3OpenPlay() {
   if (media_.SendCommand(open, 0).code == 0) SendIgnoringResult("play MP3Play");
 }
 
-std::int16_t BackgroundMusic::Mp3IsPlaying() {
+bool BackgroundMusic::Mp3IsPlaying() {
   const std::string mode = AnswerOf(media_.SendCommand("status MP3Play mode", kMp3ModeBuffer));
-  return mode.substr(0, 7) == "playing" ? -1 : 0;
+  return mode.substr(0, 7) == "playing";
 }
 
 void BackgroundMusic::Mp3Poll() {
-  if (Mp3IsPlaying() == -1) return;
+  if (Mp3IsPlaying()) return;
   SendIgnoringResult("stop MP3Play");
   SendIgnoringResult("play MP3Play from 0");
 }

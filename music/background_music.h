@@ -41,12 +41,12 @@ class BackgroundMusic {
   void WavPlay();
   void WavStop();
   void Mp3OpenPlay();
-  std::int16_t Mp3IsPlaying();
+  bool Mp3IsPlaying();
   void Mp3Poll();
   void Mp3Close();
 
-  // -1 while the CD poll should go on, 0 once the disc could not be queried.
-  std::int16_t CdPollContinue = 0;
+  // Whether the CD poll should go on: false once the disc could not be queried.
+  bool CdPollContinues = false;
 
  private:
   // Sends a command with no answer buffer; the result is not looked at.
