@@ -11,11 +11,6 @@
 
 namespace kel::music {
 
-struct MciResult {
-  std::int32_t code = 0;  // 0 is success
-  std::string answer;
-};
-
 class BackgroundMusic {
  public:
   // Answer buffers offered to the device: MciSend's, the CD mode query's (256 bytes offered
@@ -26,9 +21,9 @@ class BackgroundMusic {
 
   BackgroundMusic(platform::Multimedia& media, const settings::Settings& settings);
 
-  // Command layer.
-  MciResult MciSend(std::string_view command);
-  // The answer, or "Error:" and the result code.
+  // Command layer. A command that fails answers nothing.
+  platform::MciReply MciSend(std::string_view command);
+  // The answer, or "Error:" and the result code as a signed 32-bit number.
   std::string MciQuery(std::string_view command);
   std::int32_t MciPlay(std::string_view device, std::string_view from, std::string_view to);
 

@@ -40,8 +40,8 @@ TEST_F(BgmTest, MciQueryGivesTheAnswerOrErrorAndTheSignedCode) {
 }
 
 TEST_F(BgmTest, MciSendOfACommandThatAnswersNothing) {
-  const MciResult result = bgm.MciSend("stop cdaudio");
-  EXPECT_EQ(result.code, 0);
+  const MciReply result = bgm.MciSend("stop cdaudio");
+  EXPECT_EQ(result.code, 0u);
   EXPECT_EQ(result.answer, "");
   EXPECT_EQ(media.sent, (std::vector<SentCommand>{{"stop cdaudio", 512}}));
 }
