@@ -49,15 +49,15 @@ void SettingsDialog::ChooseMusicFile() {
   request.filterDescription = "BGMﾌｧｲﾙ (MP3 WAV)";
   request.filterPatterns = "*.MP3;*.WAV";
   std::optional<std::string> chosen;
-  basic::ResumeNext([&] { chosen = App().Os().ChooseOpenFile(request); });
+  basic::ResumeNext([&] { chosen = App().Os().ChooseOpenFile(request); });  // the port's chooser
   if (!chosen || chosen->empty()) return;
   // A path the settings file could not hold is not taken, and the user is told why.
   if (!FitsFileBuffer(*chosen)) {
-    basic::ResumeNext([&] { MusicFileName.SetCaption(kNameNotKeptNotice); });
+    basic::ResumeNext([&] { MusicFileName.SetCaption(kNameNotKeptNotice); });  // repaints
     return;
   }
-  basic::ResumeNext([&] { settings_.BgmFile = *chosen; });
-  basic::ResumeNext([&] { MusicFileName.SetCaption(settings_.BgmFile); });
+  settings_.BgmFile = *chosen;
+  basic::ResumeNext([&] { MusicFileName.SetCaption(settings_.BgmFile); });  // repaints
 }
 
 }  // namespace kel::dialog

@@ -62,6 +62,7 @@ std::string HelpAddress(const fs::path& programFolder) {
 
 void SettingsDialog::OnHelpLinkClick() {
   using basic::ResumeNext;
+  // Each goes to the port.
   ResumeNext([&] { SetScreenPointer(forms::PointerShape::Busy); });
   ResumeNext([&] { App().Os().OpenAddress(linkAddress_); });
   ResumeNext([&] { SetScreenPointer(std::nullopt); });

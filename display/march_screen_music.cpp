@@ -21,11 +21,13 @@ void MarchScreen::StartMusic() {
   }
 }
 
-// Part of EndRun, every statement guarded. A CD whose poll has stopped is not touched.
+// Part of EndRun: a device that fails to stop is passed over. A CD whose poll has stopped is not
+// touched.
 void MarchScreen::StopMusic() {
   using basic::ResumeNext;
+  // The devices are the port's.
   if (DiscPollTimer.Enabled()) {
-    ResumeNext([&] { DiscPollTimer.SetEnabled(false); });
+    DiscPollTimer.SetEnabled(false);
     ResumeNext([&] { bgm_.CdClose(); });
   }
   if (settings_.BgmKind == settings::MusicKind::MusicFile) {
@@ -33,7 +35,7 @@ void MarchScreen::StopMusic() {
     if (ending == "WAV") ResumeNext([&] { bgm_.WavStop(); });
     if (ending == "MP3") {
       ResumeNext([&] { bgm_.Mp3Close(); });
-      ResumeNext([&] { Mp3PollTimer.SetEnabled(false); });
+      Mp3PollTimer.SetEnabled(false);
     }
   }
 }
