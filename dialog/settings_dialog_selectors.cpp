@@ -34,7 +34,6 @@ settings::MusicKind ShownBgmKind(settings::MusicKind stored) {
 }
 
 // Each option group's controls are indexed by the number the settings file keeps the kind as.
-
 void SettingsDialog::ShowBackSelection() {
   const int index = settings::StoredNumber(settings_.BackKind);
   BackgroundOptionMarks(index).SetPicture(OptionMarks[kSelected]);
