@@ -97,7 +97,7 @@ int RecordRun(const RecordOptions& options) {
   settings::LoadSettings(startUp.Settings, os);
   ApplySettingsOptions(options.settings, startUp.Settings);
   // A recording is silent and leaves the pointer alone; everything else is as /s runs it.
-  startUp.Settings.BgmKind = 0;
+  startUp.Settings.BgmKind = settings::MusicKind::None;
   march::MarchScreen& display = startUp.Display();
   // Start-up ends the program when it fails (a march interval whose places overflow, say); a
   // recording says so instead of leaving an empty folder behind a success.

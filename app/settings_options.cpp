@@ -9,14 +9,16 @@ namespace kel::app {
 
 namespace {
 
-// The choices the settings dialog offers, with the values the settings file keeps for them.
+// The choices the settings dialog offers, each with the kind it stands for.
+template <typename Kind>
 struct Word {
   std::string_view text;
-  std::int16_t value;
+  Kind value;
 };
 
-std::optional<std::int16_t> OneOf(std::string_view value, std::initializer_list<Word> words) {
-  for (const Word& word : words) {
+template <typename Kind>
+std::optional<Kind> OneOf(std::string_view value, std::initializer_list<Word<Kind>> words) {
+  for (const Word<Kind>& word : words) {
     if (value == word.text) return word.value;
   }
   return std::nullopt;
@@ -58,7 +60,10 @@ bool Store(std::optional<Value> value, std::optional<Field>& field) {
 constexpr std::array kRules{
     Rule{"--background", "desktop or colour",
          [](std::string_view v, SettingsOptions& o) {
-           return Store(OneOf(v, {{"desktop", 0}, {"colour", 1}}), o.backKind);
+           using settings::BackgroundKind;
+           return Store(OneOf<BackgroundKind>(v, {{"desktop", BackgroundKind::Desktop},
+                                                  {"colour", BackgroundKind::Colour}}),
+                        o.backKind);
          }},
     Rule{"--colour", "a colour as RRGGBB, six hexadecimal digits (# before them or not)",
          [](std::string_view v, SettingsOptions& o) { return Store(Colour(v), o.backColor); }},
@@ -68,7 +73,11 @@ constexpr std::array kRules{
          }},
     Rule{"--music", "none, cd or file",
          [](std::string_view v, SettingsOptions& o) {
-           return Store(OneOf(v, {{"none", 0}, {"cd", 1}, {"file", 2}}), o.bgmKind);
+           using settings::MusicKind;
+           return Store(OneOf<MusicKind>(v, {{"none", MusicKind::None},
+                                             {"cd", MusicKind::AudioCd},
+                                             {"file", MusicKind::MusicFile}}),
+                        o.bgmKind);
          }},
     Rule{"--music-file", "a file's name",
          [](std::string_view v, SettingsOptions& o) {

@@ -12,12 +12,12 @@
 namespace kel::app {
 
 struct SettingsOptions {
-  std::optional<std::int16_t> backKind;       // --background desktop | colour
-  std::optional<std::int32_t> backColor;      // --colour RRGGBB
-  std::optional<std::int16_t> marchInterval;  // --spacing 50..150
-  std::optional<std::int16_t> bgmKind;        // --music none | cd | file
-  std::optional<std::int16_t> bgmRepeat;      // --track 0..99
-  std::optional<std::string> bgmFile;         // --music-file FILE
+  std::optional<settings::BackgroundKind> backKind;  // --background desktop | colour
+  std::optional<std::int32_t> backColor;             // --colour RRGGBB
+  std::optional<std::int16_t> marchInterval;         // --spacing 50..150
+  std::optional<settings::MusicKind> bgmKind;        // --music none | cd | file
+  std::optional<std::int16_t> bgmRepeat;             // --track 0..99
+  std::optional<std::string> bgmFile;                // --music-file FILE
 
   bool Any() const {
     return backKind || backColor || marchInterval || bgmKind || bgmRepeat || bgmFile;

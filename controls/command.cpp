@@ -45,24 +45,26 @@ Command::Command(forms::Control* parent, std::string name)
       RightLine(this, "RightLine"),
       BottomLine(this, "BottomLine"),
       PointerPollTimer(AddTimer(kPollMs, [this] { OnPointerPollTick(); })) {
-  // A user control's own colour, seen only where a face too small for the skin leaves it bare.
+  // A user control's own colour, seen only where a face too small for the skin leaves it bare; a
+  // system colour the port may lack.
   classic_rules::ResumeNext([&] { SetBackColor(forms::system_colour::kButtonFace); });
   CaptionLabel.SetBackStyle(0);
   CaptionLabel.SetAlignment(forms::Alignment::Center);
   CaptionLabel.SetWordWrap(true);
   CaptionLabel.SetFont(kButtonFont);
   CaptionLabel.SetCaption("Command");
-  classic_rules::ResumeNext([&] { CaptionLabel.SetForeColor(0); });
+  classic_rules::ResumeNext([&] { CaptionLabel.SetForeColor(0); });  // repaints through the port
   CaptionLabel.Move(0, 0, 0, kCaptionHeightPixels);
 }
 
 void Command::SetCaption(std::string caption) {
+  // The label fits itself to the text in a font the port opens.
   classic_rules::ResumeNext([&] { CaptionLabel.SetCaption(std::move(caption)); });
   PropertyChanged("Caption");
 }
 
 void Command::SetFont(const platform::FontSpec& font) {
-  classic_rules::ResumeNext([&] { CaptionLabel.SetFont(font); });
+  classic_rules::ResumeNext([&] { CaptionLabel.SetFont(font); });  // as SetCaption
   PropertyChanged("Font");
 }
 
@@ -73,6 +75,7 @@ std::int32_t Command::FontColour() {
 }
 
 void Command::SetFontColour(std::int32_t colour) {
+  // A number that names no colour is refused.
   const bool taken = classic_rules::ResumeNext([&] { CaptionLabel.SetForeColor(colour); });
   ResetLook();
   if (taken) PropertyChanged("FontColour");
@@ -83,15 +86,15 @@ bool Command::EnabledProperty() {
   if (firstRun_ == 0) {
     ResetLook();
     firstRun_ = 1;
-    CommandRules::EnabledFlag = -1;
+    CommandRules::EnabledFlag = true;
   }
-  const bool enabled = CommandRules::EnabledFlag != 0;
+  const bool enabled = CommandRules::EnabledFlag;
   ShowEnabledLook();
   return enabled;
 }
 
 void Command::SetEnabledProperty(bool enabled) {
-  CommandRules::EnabledFlag = enabled ? -1 : 0;
+  CommandRules::EnabledFlag = enabled;
   PropertyChanged("Enabled");
   ShowEnabledLook();
 }
@@ -103,6 +106,7 @@ std::uint8_t Command::VisibleProperty() {
 }
 
 void Command::SetVisibleProperty(std::uint8_t visible) {
+  // The face repaints through the port.
   if (visible == 0) {
     classic_rules::ResumeNext([&] { SetBackStyle(0); });
   } else {
@@ -114,9 +118,10 @@ void Command::SetVisibleProperty(std::uint8_t visible) {
 
 void Command::OnReadProperties(const forms::PropertyBag& record) {
   using classic_rules::ResumeNext;
-  ResumeNext([&] {
-    CommandRules::EnabledFlag = NumberIn(record.ReadProperty("Enabled", true)) != 0 ? -1 : 0;
-  });
+  // A value of the wrong kind or out of its range is passed over; the caption and the colour
+  // repaint through the port.
+  ResumeNext(
+      [&] { CommandRules::EnabledFlag = NumberIn(record.ReadProperty("Enabled", true)) != 0; });
   ResumeNext(
       [&] { CaptionLabel.SetCaption(TextIn(record.ReadProperty("Caption", kCaptionDefault))); });
   ResumeNext([&] {
@@ -134,18 +139,13 @@ void Command::OnReadProperties(const forms::PropertyBag& record) {
 }
 
 void Command::OnWriteProperties(forms::PropertyBag& record) {
-  using classic_rules::ResumeNext;
-  ResumeNext([&] { record.WriteProperty("Enabled", CommandRules::EnabledFlag != 0, true); });
-  ResumeNext([&] { record.WriteProperty("Caption", CaptionLabel.Caption(), kCaptionDefault); });
-  ResumeNext(
-      [&] { record.WriteProperty("FirstRun", static_cast<double>(firstRun_), std::string("1")); });
-  ResumeNext([&] { record.WriteProperty("Font", CaptionLabel.Font(), AmbientFont()); });
-  ResumeNext([&] {
-    record.WriteProperty("FontColour", static_cast<double>(CaptionLabel.ForeColor()),
-                         std::string("0"));
-  });
-  ResumeNext(
-      [&] { record.WriteProperty("Visible", static_cast<double>(BackStyle()), std::string("1")); });
+  record.WriteProperty("Enabled", CommandRules::EnabledFlag, true);
+  record.WriteProperty("Caption", CaptionLabel.Caption(), kCaptionDefault);
+  record.WriteProperty("FirstRun", static_cast<double>(firstRun_), std::string("1"));
+  record.WriteProperty("Font", CaptionLabel.Font(), AmbientFont());
+  record.WriteProperty("FontColour", static_cast<double>(CaptionLabel.ForeColor()),
+                       std::string("0"));
+  record.WriteProperty("Visible", static_cast<double>(BackStyle()), std::string("1"));
   ResetLook();
 }
 

@@ -48,9 +48,9 @@ class Command : public forms::UserControl, private CommandRules {
 
   // The fields, read by tests and benchmarks.
   ButtonState State() const { return CommandRules::State; }
-  std::int16_t ButtonHeld() const { return CommandRules::ButtonHeld; }
-  std::int16_t EnabledFlag() const { return CommandRules::EnabledFlag; }
-  std::int16_t ShadeReversed() const { return shadeReversed_; }
+  bool ButtonHeld() const { return CommandRules::ButtonHeld; }
+  bool EnabledFlag() const { return CommandRules::EnabledFlag; }
+  bool ShadeReversed() const { return shadeReversed_; }
   std::uint8_t FirstRun() const { return firstRun_; }
   const forms::Timer& Poll() const { return PointerPollTimer; }
 
@@ -88,7 +88,7 @@ class Command : public forms::UserControl, private CommandRules {
   void ResetLook();
 
   forms::Timer& PointerPollTimer;
-  std::int16_t shadeReversed_ = 0;
+  bool shadeReversed_ = false;
   std::uint8_t firstRun_ = 0;
 };
 

@@ -187,16 +187,17 @@ void Command::DrawFace(Skin skin) {
   switch (CommandRules::State) {
     case ButtonState::Normal:
     case ButtonState::Selected:
-      shadeReversed_ = 0;
+      shadeReversed_ = false;
       break;
     case ButtonState::HighLight:
-      shadeReversed_ = -1;
+      shadeReversed_ = true;
       break;
     case ButtonState::HighLightSelect:
     case ButtonState::Unset:
       break;
   }
 
+  // Checked 16-bit measures: a face too large for them has no skin.
   std::optional<FaceLayout> layout;
   ResumeNext([&] {
     const std::int16_t w = classic_rules::Int16Of(Width() * App().TwipsPerPixelX());
@@ -209,6 +210,7 @@ void Command::DrawFace(Skin skin) {
                         classic_rules::Sub16(h, kCornerHeight)};
   });
 
+  // Clearing, drawing and showing the face go through its pixels and the port.
   ResumeNext([&] { Cls(); });
   PaintShade();
 
@@ -228,7 +230,7 @@ void Command::DrawFace(Skin skin) {
   ResumeNext([&] { Refresh(); });
   if (layout) PlaceCaption(layout->height);
   for (forms::LineControl* line : {&LeftLine, &TopLine, &RightLine, &BottomLine}) {
-    ResumeNext([&] { line->SetVisible(false); });
+    ResumeNext([&] { line->SetVisible(false); });  // repaints
   }
 }
 
@@ -236,21 +238,20 @@ void Command::PaintShade() {
   using classic_rules::ResumeNext;
   forms::TriVertex vertices[2];
   std::string_view top = "&HFFFFFF", bottom = "&HC6C5D7";
-  if (shadeReversed_ != 0) std::swap(top, bottom);
+  if (shadeReversed_) std::swap(top, bottom);
   SetShadeColour(vertices[0], top);
   SetShadeColour(vertices[1], bottom);
-  ResumeNext([&] { SetScaleMode(forms::kScalePixels); });
-  ResumeNext([&] {
-    vertices[1].x = ScaleWidth() - 1;
-    vertices[1].y = ScaleHeight() - 1;
-  });
+  SetScaleMode(forms::kScalePixels);
+  vertices[1].x = ScaleWidth() - 1;
+  vertices[1].y = ScaleHeight() - 1;
+  // Drawing and showing go through the face's pixels and the port.
   ResumeNext([&] { forms::GradientFillVertical(hDC(), vertices[0], vertices[1]); });
-  ResumeNext([&] { SetScaleMode(forms::kScaleTwips); });
+  SetScaleMode(forms::kScaleTwips);
   ResumeNext([&] { Refresh(); });
 }
 
 void Command::PlaceCaption(int faceHeightTwips) {
-  classic_rules::ResumeNext([&] {
+  classic_rules::ResumeNext([&] {  // moving the caption repaints
     const int twipsPerPixel = App().TwipsPerPixelY();
     const auto labelHeight = static_cast<float>(CaptionLabel.Height() * twipsPerPixel);
     const float top = (static_cast<float>(faceHeightTwips) - labelHeight - kCaptionGap) / 2.0f;
@@ -261,14 +262,15 @@ void Command::PlaceCaption(int faceHeightTwips) {
 }
 
 void Command::ShowEnabledLook() {
-  const bool enabled = CommandRules::EnabledFlag != 0;
+  const bool enabled = CommandRules::EnabledFlag;
   DrawFace(enabled ? Skin::Normal : Skin::Disable);
   // A disabled label draws its text greyed.
-  classic_rules::ResumeNext([&] { CaptionLabel.SetEnabled(enabled); });
+  classic_rules::ResumeNext([&] { CaptionLabel.SetEnabled(enabled); });  // repaints
 }
 
 void Command::ResetLook() {
-  if (CommandRules::EnabledFlag == 0) return;
+  if (!CommandRules::EnabledFlag) return;
+  // A step that fails to repaint leaves the caption black.
   const auto orBlackCaption = [&](auto&& step) {
     if (!classic_rules::ResumeNext(step))
       classic_rules::ResumeNext([&] { CaptionLabel.SetForeColor(0); });

@@ -12,21 +12,21 @@ void CommandRules::OnMouseMove() {
   if (State == ButtonState::Normal) Become(ButtonState::HighLight, Skin::HighLight);
   // A move while the left button is held never brings the highlight back: a press dragged off
   // a focused button stays cancelled.
-  if (State == ButtonState::Selected && ButtonHeld == 0) {
+  if (State == ButtonState::Selected && !ButtonHeld) {
     Become(ButtonState::HighLightSelect, Skin::HighLightSelect);
   }
 }
 
 void CommandRules::OnMouseDown(int button) {
   if (!Enabled() || button != kLeftButton) return;
-  ButtonHeld = -1;
+  ButtonHeld = true;
   DrawFace(Skin::Pressed);
 }
 
 void CommandRules::OnMouseUp(int button) {
   if (!Enabled()) return;
   if (button == kLeftButton) {
-    ButtonHeld = 0;
+    ButtonHeld = false;
     // Released over an unfocused button: the state stays HighLight, the face goes back to rest.
     if (State == ButtonState::HighLight) DrawFace(Skin::Normal);
     if (State == ButtonState::HighLightSelect) DrawFace(Skin::HighLightSelect);

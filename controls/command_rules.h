@@ -35,15 +35,15 @@ class CommandRules {
   void StartTracking() { State = ButtonState::Normal; }
 
   ButtonState State = ButtonState::Unset;
-  std::int16_t ButtonHeld = 0;   // -1 from a left press on the button until the next left release
-  std::int16_t EnabledFlag = 0;  // -1 enabled; a fresh control is disabled until enabled
+  bool ButtonHeld = false;   // from a left press on the button until the next left release
+  bool EnabledFlag = false;  // a fresh control is disabled until enabled
 
  protected:
   virtual void DrawFace(Skin skin) = 0;
   virtual void RaiseClick() = 0;
 
  private:
-  bool Enabled() const { return EnabledFlag != 0; }
+  bool Enabled() const { return EnabledFlag; }
   void Become(ButtonState state, Skin skin);
 };
 

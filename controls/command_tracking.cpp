@@ -22,7 +22,7 @@ bool Command::PointerOverOwnWindow() {
   // The caption has no window of its own, so the pointer over it reports the button's window;
   // a window of another program over the button reports that window.
   bool over = false;
-  classic_rules::ResumeNext([&] {
+  classic_rules::ResumeNext([&] {  // the port finds the pointer and the window under it
     const auto pointer = App().CursorPos();
     over = pointer && App().WindowFromPoint(*pointer) == hWnd();
   });

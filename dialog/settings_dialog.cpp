@@ -41,13 +41,15 @@ SettingsDialog::~SettingsDialog() = default;
 
 void SettingsDialog::OnLoad() {
   forms::Runtime& app = App();
-  ResumeNext([&] { InitButtons(); });
+  InitButtons();
   // The main monitor, as the screen the classic runtime measures is the primary display; the
   // dialog grows with its density.
   platform::Monitor monitor{{0, 0, app.ScreenPixels().width, app.ScreenPixels().height}, 1};
-  ResumeNext([&] { monitor = app.Os().PrimaryMonitor(); });
+  ResumeNext([&] { monitor = app.Os().PrimaryMonitor(); });  // asks the port
+  // A new density makes the form's picture again and measures its labels in the new font.
   ResumeNext([&] { SetScale(monitor.scale); });
-  // The window: ClientPanel with the frame and the title bar around it, placed on the screen.
+  // The window: ClientPanel with the frame and the title bar around it, placed on the screen;
+  // the port moves it.
   ResumeNext([&] {
     MoveTwips(LeftTwips(), TopTwips(),
               (ClientPanel.Width() + kFrameAllowance.width) * app.TwipsPerPixelX(),
@@ -60,12 +62,14 @@ void SettingsDialog::OnLoad() {
     MoveTwips(corner.x * app.TwipsPerPixelX(), corner.y * app.TwipsPerPixelY(), WidthTwips(),
               HeightTwips());
   });
+  // Without its texture a panel stays plain.
   ResumeNext([&] { TilePanel(MusicPanel); });
   ResumeNext([&] { TilePanel(BackgroundPanel); });
   ResumeNext([&] { TilePanel(IntervalPanel); });
   // The settings, each in its control, as 設定 would save them.
-  ResumeNext([&] { settings_.BackKind = ShownBackKind(settings_.BackKind); });
-  ResumeNext([&] { settings_.BgmKind = ShownBgmKind(settings_.BgmKind); });
+  settings_.BackKind = ShownBackKind(settings_.BackKind);
+  settings_.BgmKind = ShownBgmKind(settings_.BgmKind);
+  // Each control repaints, in a font the port sets; an option mark may be missing.
   ResumeNext([&] { ShowBgmSelection(settings_.BgmKind); });
   ResumeNext([&] { FillRepeatBox(); });
   ResumeNext([&] { MusicFileName.SetCaption(settings_.BgmFile); });
@@ -76,7 +80,8 @@ void SettingsDialog::OnLoad() {
   // bar's, which is what 設定 saves.
   ResumeNext([&] { IntervalBar.SetValue(settings_.MarchInterval); });
   ResumeNext([&] { OnIntervalChange(); });
-  // The zoom out of the pointer's place, which the closing zoom returns to.
+  // The zoom out of the pointer's place, which the closing zoom returns to; the port finds the
+  // pointer, draws the zoom and sets the pointer's shape.
   ResumeNext([&] { SaveZoomOrigin(); });
   ResumeNext([&] { zoom_.Open(App().Os(), hWnd()); });
   ResumeNext([&] { SetScreenPointer(std::nullopt); });
@@ -106,7 +111,7 @@ void SettingsDialog::InitButtons() {
 }
 
 void SettingsDialog::OnUnload(std::int16_t& /*cancel*/) {
-  // However the dialog closes, it zooms back into the point it came from.
+  // However the dialog closes, it zooms back into the point it came from; the port draws it.
   ResumeNext([&] { zoom_.Close(App().Os(), hWnd()); });
 }
 

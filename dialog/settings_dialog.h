@@ -102,7 +102,7 @@ class SettingsDialog : public forms::Form {
   void LoadButtons();
   void ConnectEvents();
   void ShowBackSelection();
-  void ShowBgmSelection(std::int16_t index);
+  void ShowBgmSelection(settings::MusicKind kind);
   void FillRepeatBox();
   void SaveZoomOrigin();
   void PaintGradient();

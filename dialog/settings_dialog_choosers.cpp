@@ -49,15 +49,16 @@ void SettingsDialog::ChooseMusicFile() {
   request.filterDescription = "BGMﾌｧｲﾙ (MP3 WAV)";
   request.filterPatterns = "*.MP3;*.WAV";
   std::optional<std::string> chosen;
-  classic_rules::ResumeNext([&] { chosen = App().Os().ChooseOpenFile(request); });
+  classic_rules::ResumeNext(
+      [&] { chosen = App().Os().ChooseOpenFile(request); });  // the port's chooser
   if (!chosen || chosen->empty()) return;
   // A path the settings file could not hold is not taken, and the user is told why.
   if (!FitsFileBuffer(*chosen)) {
-    classic_rules::ResumeNext([&] { MusicFileName.SetCaption(kNameNotKeptNotice); });
+    classic_rules::ResumeNext([&] { MusicFileName.SetCaption(kNameNotKeptNotice); });  // repaints
     return;
   }
-  classic_rules::ResumeNext([&] { settings_.BgmFile = *chosen; });
-  classic_rules::ResumeNext([&] { MusicFileName.SetCaption(settings_.BgmFile); });
+  settings_.BgmFile = *chosen;
+  classic_rules::ResumeNext([&] { MusicFileName.SetCaption(settings_.BgmFile); });  // repaints
 }
 
 }  // namespace kel::dialog

@@ -55,13 +55,14 @@ std::string HelpAddress(const fs::path& programFolder) {
   };
   for (const fs::path& candidate : candidates) {
     const fs::path page = candidate.lexically_normal();
-    if (settings::FileExists(Utf8Of(page)) != 0) return FileUrl(page);
+    if (settings::FileExists(Utf8Of(page))) return FileUrl(page);
   }
   return FileUrl(candidates.front().lexically_normal());
 }
 
 void SettingsDialog::OnHelpLinkClick() {
   using classic_rules::ResumeNext;
+  // Each goes to the port.
   ResumeNext([&] { SetScreenPointer(forms::PointerShape::Busy); });
   ResumeNext([&] { App().Os().OpenAddress(linkAddress_); });
   ResumeNext([&] { SetScreenPointer(std::nullopt); });

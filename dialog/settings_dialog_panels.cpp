@@ -50,6 +50,7 @@ void SettingsDialog::TilePanel(forms::PictureBox& panel) {
   if (!PanelTexture) throw classic_rules::Failure("Invalid picture");
   const platform::PixelSize strip{PanelTexture->Width(), PanelTexture->Height()};
   for (const platform::PixelPoint& at : TilePositions(strip, {panel.Width(), panel.Height()})) {
+    // Drawing into the panel's image may first have to make its own copy of the pixels.
     classic_rules::ResumeNext([&] {
       forms::BitBlt(panel.hDC(), at.x, at.y, strip.width, strip.height, *PanelTexture, 0, 0,
                     forms::RasterOp::SrcCopy);
@@ -58,7 +59,7 @@ void SettingsDialog::TilePanel(forms::PictureBox& panel) {
 }
 
 void SettingsDialog::OnResize() {
-  classic_rules::ResumeNext([&] { PaintGradient(); });
+  PaintGradient();
 }
 
 // The gradient covers ClientPanel's inner drawing area, inside its two-pixel sunken border. Its
@@ -67,12 +68,14 @@ void SettingsDialog::PaintGradient() {
   const int innerWidth = ClientPanel.Width() - 2 * kClientPanelBorder;
   const int innerHeight = ClientPanel.Height() - 2 * kClientPanelBorder;
   for (int row = 0; row < innerHeight; ++row) {
+    // A row's colour must name one; the image may need its own pixels first.
     classic_rules::ResumeNext([&] {
       ClientPanel.Line(kClientPanelBorder, kClientPanelBorder + row,
                        kClientPanelBorder + innerWidth, kClientPanelBorder + row,
                        GradientRowColour(row, innerHeight));
     });
   }
+  // The port may lack the border's system colours.
   classic_rules::ResumeNext([&] {
     forms::DrawSunkenBorder(App(), ClientPanel.hDC(),
                             {0, 0, ClientPanel.Width(), ClientPanel.Height()},

@@ -21,12 +21,12 @@ bool SettingsDialog::Save() {
   using classic_rules::ResumeNext;
   // The colour comes from the swatch and the interval from the bar, not from the settings.
   settings::Settings written = settings_;
-  ResumeNext([&] { written.BackColor = ColourSwatch.BackColor(); });
-  ResumeNext([&] { written.MarchInterval = static_cast<std::int16_t>(IntervalBar.Value()); });
-  ResumeNext(
-      [&] { settings_.BgmRepeat = RepeatFromText(RepeatTrackBox.Text(), settings_.BgmRepeat); });
+  written.BackColor = ColourSwatch.BackColor();
+  written.MarchInterval = static_cast<std::int16_t>(IntervalBar.Value());
+  settings_.BgmRepeat = RepeatFromText(RepeatTrackBox.Text(), settings_.BgmRepeat);
   written.BgmRepeat = settings_.BgmRepeat;
-  // All six keys in one locked write, in their order: a save is never left half done.
+  // All six keys in one locked write, in their order: a save is never left half done. The port
+  // names the folders.
   bool saved = false;
   ResumeNext([&] { saved = settings::WriteSettingsFile(written, App().Os()); });
   return saved;
@@ -34,6 +34,7 @@ bool SettingsDialog::Save() {
 
 void SettingsDialog::ShowSaveProblem() {
   using classic_rules::ResumeNext;
+  // The port names the folder; the labels repaint, and the credit line may be missing.
   ResumeNext([&] {
     platform::WriteMessage("cannot save the settings in " +
                            settings::SettingsFilePath(App().Os()).string());

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "settings/settings.h"
+
 namespace kel::dialog {
 
 // Shown when 設定 could not save: the dialog stays open.
@@ -16,7 +18,7 @@ std::int16_t RepeatFromText(std::string_view text, std::int16_t loaded);
 
 // The option a stored kind shows, and so what 設定 saves: the display takes any background kind
 // but 0 for a colour, and plays nothing for a music kind other than 1 and 2.
-std::int16_t ShownBackKind(std::int16_t stored);
-std::int16_t ShownBgmKind(std::int16_t stored);
+settings::BackgroundKind ShownBackKind(settings::BackgroundKind stored);
+settings::MusicKind ShownBgmKind(settings::MusicKind stored);
 
 }  // namespace kel::dialog

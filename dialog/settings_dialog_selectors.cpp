@@ -17,34 +17,45 @@ constexpr int kLastListedTrack = 30;
 
 }  // namespace
 
-std::int16_t ShownBackKind(std::int16_t stored) {
-  return stored != 0 ? 1 : 0;
+settings::BackgroundKind ShownBackKind(settings::BackgroundKind stored) {
+  using settings::BackgroundKind;
+  return stored != BackgroundKind::Desktop ? BackgroundKind::Colour : BackgroundKind::Desktop;
 }
 
-std::int16_t ShownBgmKind(std::int16_t stored) {
-  return stored >= 0 && stored <= 2 ? stored : 0;
+settings::MusicKind ShownBgmKind(settings::MusicKind stored) {
+  using settings::MusicKind;
+  switch (stored) {
+    case MusicKind::None:
+    case MusicKind::AudioCd:
+    case MusicKind::MusicFile:
+      return stored;
+  }
+  return MusicKind::None;
 }
 
+// Each option group's controls are indexed by the number the settings file keeps the kind as.
 void SettingsDialog::ShowBackSelection() {
-  BackgroundOptionMarks(settings_.BackKind).SetPicture(OptionMarks[kSelected]);
-  BackgroundOptionMarks(settings_.BackKind ^ 1).SetPicture(OptionMarks[kUnselected]);
+  const int index = settings::StoredNumber(settings_.BackKind);
+  BackgroundOptionMarks(index).SetPicture(OptionMarks[kSelected]);
+  BackgroundOptionMarks(index ^ 1).SetPicture(OptionMarks[kUnselected]);
 }
 
-// A value outside the group's indexes leaves every mark unselected.
-void SettingsDialog::ShowBgmSelection(std::int16_t index) {
+// A kind outside the group's indexes leaves every mark unselected.
+void SettingsDialog::ShowBgmSelection(settings::MusicKind kind) {
   for (const auto& [each, mark] : MusicOptionMarks.Elements())
     mark->SetPicture(OptionMarks[kUnselected]);
-  MusicOptionMarks(index).SetPicture(OptionMarks[kSelected]);
+  MusicOptionMarks(settings::StoredNumber(kind)).SetPicture(OptionMarks[kSelected]);
 }
 
 void SettingsDialog::OnBackgroundOptionPressed(int index) {
-  settings_.BackKind = static_cast<std::int16_t>(index);
+  settings_.BackKind = settings::BackgroundKindOf(static_cast<std::int16_t>(index));
   ShowBackSelection();
 }
 
 void SettingsDialog::OnMusicOptionPressed(int index) {
-  ShowBgmSelection(static_cast<std::int16_t>(index));
-  settings_.BgmKind = static_cast<std::int16_t>(index);
+  const settings::MusicKind kind = settings::MusicKindOf(static_cast<std::int16_t>(index));
+  ShowBgmSelection(kind);
+  settings_.BgmKind = kind;
 }
 
 void SettingsDialog::FillRepeatBox() {

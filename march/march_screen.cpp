@@ -51,7 +51,7 @@ void MarchScreen::OnLoad() {
   DesktopCopy.Move(0, 0, ScaleWidth(), ScaleHeight());
 
   // Background: a colour, or the desktop as it is before our window shows.
-  if (settings_.BackKind != 0) {
+  if (settings_.BackKind != settings::BackgroundKind::Desktop) {
     ShowBackgroundColour();
   } else {
     // Read straight into the window's buffer, the copy is the capture's image as it is, which
@@ -112,15 +112,16 @@ void MarchScreen::PlaceMarchersAtStart() {
   LastMarcher = 3;
   Marchers.assign(static_cast<std::size_t>(LastMarcher) + 1, Marcher{});
   random_.Seed(App().Os().SecondsSinceMidnight());
-  const auto direction = Int16Of(FloorWhole(2 * random_.Next()));
+  // The first march is across the screen.
+  const MarchDirection direction = DrawnDirection(random_.Next(), 2);
   for (std::int16_t i = 0; i <= LastMarcher; ++i) {
     Marcher& marcher = Marchers[i];
     marcher.Frame = 0;
     marcher.Direction = direction;
     if (i == 0) {
       // The leader starts just off the edge it marches from, on a random row where it fits.
-      marcher.X = direction == kRightward ? static_cast<std::int16_t>(-kUprightWidth)
-                                          : classic_rules::CInt(Display.Width());
+      marcher.X = direction == MarchDirection::Rightward ? static_cast<std::int16_t>(-kUprightWidth)
+                                                         : classic_rules::CInt(Display.Width());
       marcher.Y = Int16Of(FloorWhole((Display.Height() - kUprightHeight + 1) * random_.Next()));
     } else {
       FollowBehind(marcher, Marchers[i - 1], Marchers[0], settings_.MarchInterval);

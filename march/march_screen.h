@@ -50,11 +50,11 @@ class MarchScreen : public forms::Form {
   platform::WindowSpec WindowSpecification() const override;
 
  private:
-  void RestartMarcher(const std::int16_t& i);
+  void RestartMarcher(std::int16_t i);
   void ShowBackgroundColour();
   void PlaceMarchersAtStart();
   // The mask, then the master, of the marcher's current element, as `direction` draws them.
-  void DrawMarcher(const Marcher& marcher, std::int16_t direction);
+  void DrawMarcher(const Marcher& marcher, MarchDirection direction);
   // Music at the start and the end of the run.
   void StartMusic();
   void StopMusic();

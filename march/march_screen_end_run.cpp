@@ -5,6 +5,7 @@
 
 namespace kel::march {
 
+// The end of the program hides the windows through the port.
 void MarchScreen::OnFormKeyDown(std::int16_t, std::int16_t) {
   classic_rules::ResumeNext([&] { EndRun(); });
 }
@@ -15,6 +16,7 @@ void MarchScreen::OnDisplayClick() {
 
 void MarchScreen::EndRun() {
   platform::Platform& os = App().Os();
+  // The pointer, the screen saver's switch and the window are the port's.
   classic_rules::ResumeNext([&] { cursorCount_ = os.ShowCursor(cursorCount_ != 0); });
   StopMusic();
   classic_rules::ResumeNext([&] { os.ReArmScreenSaver(); });

@@ -8,10 +8,10 @@ namespace kel::march {
 // Part of OnLoad, and unguarded like the rest of it; music that cannot start is silent
 // by itself, so nothing here fails in practice.
 void MarchScreen::StartMusic() {
-  if (settings_.BgmKind == 1) {
+  if (settings_.BgmKind == settings::MusicKind::AudioCd) {
     bgm_.CdOpen();
     DiscPollTimer.SetEnabled(true);  // playback begins at the first poll
-  } else if (settings_.BgmKind == 2) {
+  } else if (settings_.BgmKind == settings::MusicKind::MusicFile) {
     const std::string ending = music::BgmFileEnding(settings_.BgmFile);
     if (ending == "WAV") bgm_.WavPlay();
     if (ending == "MP3") {
@@ -21,19 +21,21 @@ void MarchScreen::StartMusic() {
   }
 }
 
-// Part of EndRun, every statement guarded. A CD whose poll has stopped is not touched.
+// Part of EndRun: a device that fails to stop is passed over. A CD whose poll has stopped is not
+// touched.
 void MarchScreen::StopMusic() {
   using classic_rules::ResumeNext;
+  // The devices are the port's.
   if (DiscPollTimer.Enabled()) {
-    ResumeNext([&] { DiscPollTimer.SetEnabled(false); });
+    DiscPollTimer.SetEnabled(false);
     ResumeNext([&] { bgm_.CdClose(); });
   }
-  if (settings_.BgmKind == 2) {
+  if (settings_.BgmKind == settings::MusicKind::MusicFile) {
     const std::string ending = music::BgmFileEnding(settings_.BgmFile);
     if (ending == "WAV") ResumeNext([&] { bgm_.WavStop(); });
     if (ending == "MP3") {
       ResumeNext([&] { bgm_.Mp3Close(); });
-      ResumeNext([&] { Mp3PollTimer.SetEnabled(false); });
+      Mp3PollTimer.SetEnabled(false);
     }
   }
 }
@@ -45,7 +47,7 @@ void MarchScreen::OnMp3PollTick() {
 // The poll decides whether it runs again: a disc that cannot be queried stops it for good.
 void MarchScreen::OnDiscPollTick() {
   bgm_.CdPoll();
-  DiscPollTimer.SetEnabled(bgm_.CdPollContinue != 0);
+  DiscPollTimer.SetEnabled(bgm_.CdPollContinues);
 }
 
 }  // namespace kel::march

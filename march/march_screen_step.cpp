@@ -37,16 +37,18 @@ const forms::Surface& Element(const std::array<forms::Picture, kSpriteElements +
 }  // namespace
 
 void MarchScreen::OnMarchTick() {
+  // Clearing and showing the display draw through its pixels and the port.
   ResumeNext([&] { Display.Cls(); });
   for (std::int16_t i = 0; i <= LastMarcher && i < static_cast<int>(Marchers.size()); ++i) {
     Marcher& m = Marchers[i];
     const int W = Display.Width();
     const int H = Display.Height();
-    ResumeNext([&] { m.Frame = Add16(m.Frame, 1); });
+    ResumeNext([&] { m.Frame = Add16(m.Frame, 1); });  // a checked 16-bit sum
     // The direction at the start of the step decides the drawing, also after a restart.
-    const std::int16_t direction = m.Direction;
+    const MarchDirection direction = m.Direction;
     if (const Heading* heading = HeadingOf(direction)) {
       std::int16_t& position = m.*heading->position;
+      // Checked 16-bit sums, here and in the restart.
       ResumeNext([&] {
         const std::int16_t step = m.*heading->step;
         position = heading->forward ? Add16(position, step) : Sub16(position, step);
@@ -56,14 +58,12 @@ void MarchScreen::OnMarchTick() {
       });
       DrawMarcher(m, direction);
     }
-    ResumeNext([&] {
-      if (m.Frame == kSpriteElements) m.Frame = 0;
-    });
+    if (m.Frame == kSpriteElements) m.Frame = 0;
   }
   ResumeNext([&] { Display.Refresh(); });
 }
 
-void MarchScreen::DrawMarcher(const Marcher& m, std::int16_t direction) {
+void MarchScreen::DrawMarcher(const Marcher& m, MarchDirection direction) {
   const Heading* heading = HeadingOf(direction);
   if (!heading) return;
   forms::Surface& dc = Display.hDC();
@@ -83,14 +83,13 @@ void MarchScreen::DrawMarcher(const Marcher& m, std::int16_t direction) {
     StretchBlt(dc, x, y, heading->mirrorX ? -width : width, heading->mirrorY ? -height : height,
                Element(set, m.Frame), 0, 0, width, height, op);
   };
-  if (heading->mirrorX || heading->mirrorY) {
-    ResumeNext([&] { SetStretchBltMode(dc, forms::COLORONCOLOR); });
-  }
+  if (heading->mirrorX || heading->mirrorY) SetStretchBltMode(dc, forms::COLORONCOLOR);
+  // A frame outside the walk cycle has no picture, and the far corner is a checked sum.
   ResumeNext([&] { draw(mask, RasterOp::SrcAnd); });
   ResumeNext([&] { draw(master, RasterOp::SrcInvert); });
 }
 
-void MarchScreen::RestartMarcher(const std::int16_t& i) {
+void MarchScreen::RestartMarcher(std::int16_t i) {
   const int W = Display.Width();
   const int H = Display.Height();
   Marcher& m = Marchers.at(i);
@@ -105,7 +104,7 @@ void MarchScreen::RestartMarcher(const std::int16_t& i) {
   // away from the edge, on a random row or column where its picture fits.
   constexpr int kLong = kUprightHeight;
   random_.Seed(App().Os().SecondsSinceMidnight());
-  m.Direction = Int16Of(FloorWhole(4 * random_.Next()));
+  m.Direction = DrawnDirection(random_.Next(), 4);
   const double r = random_.Next();
   const Heading* heading = HeadingOf(m.Direction);
   if (!heading) return;

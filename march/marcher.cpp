@@ -1,5 +1,7 @@
 #include "march/marcher.h"
 
+#include <iterator>
+
 #include "classic_rules/numbers.h"
 
 namespace kel::march {
@@ -7,17 +9,23 @@ namespace kel::march {
 namespace {
 
 constexpr Heading kHeadings[] = {
-    {&Marcher::X, &Marcher::StepX, &Marcher::Y, true, false, false, false},  // kRightward
-    {&Marcher::X, &Marcher::StepX, &Marcher::Y, false, false, true, false},  // kLeftward
-    {&Marcher::Y, &Marcher::StepY, &Marcher::X, true, true, false, false},   // kDownward
-    {&Marcher::Y, &Marcher::StepY, &Marcher::X, false, true, true, true},    // kUpward
+    {&Marcher::X, &Marcher::StepX, &Marcher::Y, true, false, false, false},  // Rightward
+    {&Marcher::X, &Marcher::StepX, &Marcher::Y, false, false, true, false},  // Leftward
+    {&Marcher::Y, &Marcher::StepY, &Marcher::X, true, true, false, false},   // Downward
+    {&Marcher::Y, &Marcher::StepY, &Marcher::X, false, true, true, true},    // Upward
 };
 
 }  // namespace
 
-const Heading* HeadingOf(std::int16_t direction) {
-  if (direction < kRightward || direction > kUpward) return nullptr;
-  return &kHeadings[direction];
+MarchDirection DrawnDirection(double draw, int ways) {
+  return static_cast<MarchDirection>(
+      classic_rules::Int16Of(classic_rules::FloorWhole(ways * draw)));
+}
+
+const Heading* HeadingOf(MarchDirection direction) {
+  const auto row = static_cast<std::size_t>(direction);
+  if (row >= std::size(kHeadings)) return nullptr;
+  return &kHeadings[row];
 }
 
 void FollowBehind(Marcher& follower, const Marcher& ahead, const Marcher& leader,

@@ -20,8 +20,9 @@ bool QueryFailed(std::string_view answer) {
 }
 
 // A failed command leaves the answer buffer empty.
-std::string AnswerOf(const platform::MciReply& reply) {
-  return reply.code == 0 ? reply.answer : std::string();
+platform::MciReply Answered(platform::MciReply reply) {
+  if (reply.code != 0) reply.answer.clear();
+  return reply;
 }
 
 }  // namespace
@@ -36,17 +37,14 @@ BackgroundMusic::BackgroundMusic(platform::Multimedia& media, const settings::Se
 
 // Command layer.
 
-MciResult BackgroundMusic::MciSend(std::string_view command) {
-  platform::MciReply reply = media_.SendCommand(command, kMciAnswerBuffer);
-  MciResult result{static_cast<std::int32_t>(reply.code), {}};
-  if (result.code == 0) result.answer = std::move(reply.answer);
-  return result;
+platform::MciReply BackgroundMusic::MciSend(std::string_view command) {
+  return Answered(media_.SendCommand(command, kMciAnswerBuffer));
 }
 
 std::string BackgroundMusic::MciQuery(std::string_view command) {
-  MciResult result = MciSend(command);
-  if (result.code == 0) return std::move(result.answer);
-  return "Error:" + std::to_string(result.code);
+  platform::MciReply reply = MciSend(command);
+  if (reply.code == 0) return std::move(reply.answer);
+  return "Error:" + std::to_string(static_cast<std::int32_t>(reply.code));
 }
 
 std::int32_t BackgroundMusic::MciPlay(std::string_view device, std::string_view from,
@@ -54,7 +52,7 @@ std::int32_t BackgroundMusic::MciPlay(std::string_view device, std::string_view 
   std::string command = "play " + std::string(device);
   if (!from.empty()) command += " from " + std::string(from);
   if (!to.empty()) command += " to " + std::string(to);
-  return MciSend(command).code;
+  return static_cast<std::int32_t>(MciSend(command).code);
 }
 
 void BackgroundMusic::SendIgnoringResult(std::string_view command) {
@@ -74,14 +72,14 @@ void BackgroundMusic::CdClose() {
 }
 
 void BackgroundMusic::CdPoll() {
-  CdPollContinue = -1;
+  CdPollContinues = true;
   bool goOn = false;
   try {
     goOn = PollDisc();
   } catch (const std::exception&) {
     goOn = false;
   }
-  if (!goOn) CdPollContinue = 0;
+  if (!goOn) CdPollContinues = false;
 }
 
 bool BackgroundMusic::PollDisc() {
@@ -90,7 +88,8 @@ bool BackgroundMusic::PollDisc() {
   const std::string count = MciQuery("status cdaudio number of tracks");
   if (QueryFailed(count)) return false;
 
-  const std::string mode = AnswerOf(media_.SendCommand("status cdaudio mode", kCdModeBufferLength));
+  const std::string mode =
+      Answered(media_.SendCommand("status cdaudio mode", kCdModeBufferLength)).answer;
   const bool stopped = mode.substr(0, 7) == "stopped";
 
   if (settings_.BgmRepeat != 0) {
@@ -126,13 +125,14 @@ void BackgroundMusic::Mp3OpenPlay() {
   if (media_.SendCommand(open, 0).code == 0) SendIgnoringResult("play MP3Play");
 }
 
-std::int16_t BackgroundMusic::Mp3IsPlaying() {
-  const std::string mode = AnswerOf(media_.SendCommand("status MP3Play mode", kMp3ModeBuffer));
-  return mode.substr(0, 7) == "playing" ? -1 : 0;
+bool BackgroundMusic::Mp3IsPlaying() {
+  const std::string mode =
+      Answered(media_.SendCommand("status MP3Play mode", kMp3ModeBuffer)).answer;
+  return mode.substr(0, 7) == "playing";
 }
 
 void BackgroundMusic::Mp3Poll() {
-  if (Mp3IsPlaying() == -1) return;
+  if (Mp3IsPlaying()) return;
   SendIgnoringResult("stop MP3Play");
   SendIgnoringResult("play MP3Play from 0");
 }

@@ -11,11 +11,6 @@
 
 namespace kel::music {
 
-struct MciResult {
-  std::int32_t code = 0;  // 0 is success
-  std::string answer;
-};
-
 class BackgroundMusic {
  public:
   // Answer buffers offered to the device: MciSend's, the CD mode query's (256 bytes offered
@@ -26,9 +21,9 @@ class BackgroundMusic {
 
   BackgroundMusic(platform::Multimedia& media, const settings::Settings& settings);
 
-  // Command layer.
-  MciResult MciSend(std::string_view command);
-  // The answer, or "Error:" and the result code.
+  // Command layer. A command that fails answers nothing.
+  platform::MciReply MciSend(std::string_view command);
+  // The answer, or "Error:" and the result code as a signed 32-bit number.
   std::string MciQuery(std::string_view command);
   std::int32_t MciPlay(std::string_view device, std::string_view from, std::string_view to);
 
@@ -41,12 +36,12 @@ class BackgroundMusic {
   void WavPlay();
   void WavStop();
   void Mp3OpenPlay();
-  std::int16_t Mp3IsPlaying();
+  bool Mp3IsPlaying();
   void Mp3Poll();
   void Mp3Close();
 
-  // -1 while the CD poll should go on, 0 once the disc could not be queried.
-  std::int16_t CdPollContinue = 0;
+  // Whether the CD poll should go on: false once the disc could not be queried.
+  bool CdPollContinues = false;
 
  private:
   // Sends a command with no answer buffer; the result is not looked at.

@@ -1,8 +1,8 @@
 // The seam between the portable program and the operating system.
 //
 // Everything the program needs from the OS goes through these small interfaces. Each port
-// (x11, win32, headless) implements them in its own folder; nothing outside a port includes
-// an OS header. Text crossing the seam is UTF-8; pixels are 0x00RRGGBB.
+// (x11, wayland, win32, headless) implements them in its own folder; nothing outside a port
+// includes an OS header. Text crossing the seam is UTF-8; pixels are 0x00RRGGBB.
 #pragma once
 
 #include <cstddef>

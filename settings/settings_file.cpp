@@ -111,6 +111,14 @@ void LoadFloored16(std::string_view text, std::int16_t emptyValue, std::int16_t&
   if (classic_rules::FitsInt16(whole)) field = static_cast<std::int16_t>(whole);
 }
 
+// A kind is read as the number it is stored as; empty text is 0.
+template <typename Kind>
+void LoadKind(std::string_view text, Kind (*kindOf)(std::int16_t), Kind& field) {
+  std::int16_t stored = StoredNumber(field);
+  LoadFloored16(text, 0, stored);
+  field = kindOf(stored);
+}
+
 // Empty text is black; otherwise a number rounded half to even, kept only when it fits.
 void LoadColour(std::string_view text, std::int32_t& field) {
   if (text.empty()) {
@@ -183,24 +191,24 @@ bool WriteIniValues(std::string_view section, std::span<const IniEntry> entries,
   }
 }
 
-std::int16_t FileExists(std::string_view path) {
+bool FileExists(std::string_view path) {
   try {
     if (!path.empty() && IsSeparator(path.back())) path.remove_suffix(1);
-    if (path.empty()) return 0;
-    return platform::OpensAsRegularFile(PathFromUtf8(path)) ? -1 : 0;
+    if (path.empty()) return false;
+    return platform::OpensAsRegularFile(PathFromUtf8(path));
   } catch (const std::exception&) {
-    return 0;
+    return false;
   }
 }
 
 void SetMusicFile(std::string path, Settings& settings) {
   settings.BgmFile = std::move(path);
-  if (!settings.BgmFile.empty() && FileExists(settings.BgmFile) == 0) {
+  if (!settings.BgmFile.empty() && !FileExists(settings.BgmFile)) {
     if (auto found = FindByStoredBytes(settings.BgmFile)) settings.BgmFile = std::move(*found);
   }
-  if (settings.BgmFile.empty() || FileExists(settings.BgmFile) == 0) {
+  if (settings.BgmFile.empty() || !FileExists(settings.BgmFile)) {
     settings.BgmFile.clear();
-    if (settings.BgmKind == 2) settings.BgmKind = 0;
+    if (settings.BgmKind == MusicKind::MusicFile) settings.BgmKind = MusicKind::None;
   }
 }
 
@@ -234,10 +242,10 @@ fs::path SettingsFilePath(platform::Platform& platform) {
 
 void LoadSettings(Settings& settings, const fs::path& file) {
   auto read = [&](std::string_view key) { return ReadIni(kSection, key, file); };
-  LoadFloored16(read(kBackKindKey), 0, settings.BackKind);
+  LoadKind(read(kBackKindKey), BackgroundKindOf, settings.BackKind);
   LoadColour(read(kBackColorKey), settings.BackColor);
   LoadFloored16(read(kMarchIntervalKey), 75, settings.MarchInterval);
-  LoadFloored16(read(kBgmKindKey), 0, settings.BgmKind);
+  LoadKind(read(kBgmKindKey), MusicKindOf, settings.BgmKind);
   LoadFloored16(read(kBgmRepeatKey), 0, settings.BgmRepeat);
   SetMusicFile(read(kBgmFileKey), settings);
 }
@@ -249,10 +257,10 @@ void LoadSettings(Settings& settings, platform::Platform& platform) {
 bool WriteSettingsFile(const Settings& settings, const fs::path& file) {
   using classic_rules::SignedNumberText;
   const IniEntry entries[] = {
-      {kBackKindKey, SignedNumberText(settings.BackKind)},
+      {kBackKindKey, SignedNumberText(StoredNumber(settings.BackKind))},
       {kBackColorKey, SignedNumberText(settings.BackColor)},
       {kMarchIntervalKey, SignedNumberText(settings.MarchInterval)},
-      {kBgmKindKey, SignedNumberText(settings.BgmKind)},
+      {kBgmKindKey, SignedNumberText(StoredNumber(settings.BgmKind))},
       {kBgmRepeatKey, SignedNumberText(settings.BgmRepeat)},
       {kBgmFileKey, settings.BgmFile},
   };

@@ -56,12 +56,12 @@ struct IniEntry {
 bool WriteIniValues(std::string_view section, std::span<const IniEntry> entries,
                     const std::filesystem::path& file);
 
-// -1 when the path names a file that can be opened for reading, 0 otherwise (missing file,
-// folder, no access, empty path). One trailing "\" (or "/") is dropped first.
-std::int16_t FileExists(std::string_view path);
+// Whether the path names a file that can be opened for reading: not a missing file, a folder,
+// one without access or an empty path. One trailing "\" (or "/") is dropped first.
+bool FileExists(std::string_view path);
 
 // The music file, kept only when it can be opened: otherwise it is forgotten, and with it the
-// file as music source (BgmKind 2 becomes 0).
+// file as music source (a music file's BgmKind becomes None).
 void SetMusicFile(std::string path, Settings& settings);
 
 // The two folders the settings file may live in.

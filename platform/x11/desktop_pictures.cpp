@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/x11/error_trap.h"
+#include "platform/x11/window_property.h"
 
 namespace kel::platform::x11 {
 
@@ -17,21 +18,14 @@ std::optional<Pixmap> PixmapProperty(Display* display, Window window, const char
   const Atom property = XInternAtom(display, name, True);
   if (property == None) return std::nullopt;
   ErrorTrap trap(display);
-  Atom type = None;
-  int format = 0;
-  unsigned long items = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  const int status = XGetWindowProperty(display, window, property, 0, 1, False, XA_PIXMAP, &type,
-                                        &format, &items, &after, &data);
-  std::optional<Pixmap> pixmap;
-  if (status == Success && !trap.Failed() && type == XA_PIXMAP && format == 32 && items >= 1 &&
-      data != nullptr) {
-    // Xlib hands 32-bit items over as longs.
-    const Pixmap named = *reinterpret_cast<const unsigned long*>(data);
-    if (named != None) pixmap = named;
+  const std::optional<WindowProperty> named =
+      ReadWindowProperty(display, window, property, XA_PIXMAP, 1);
+  if (!named || trap.Failed() || named->type != XA_PIXMAP || named->format != 32 ||
+      named->items32.empty()) {
+    return std::nullopt;
   }
-  if (data != nullptr) XFree(data);
+  const auto pixmap = static_cast<Pixmap>(named->items32.front());
+  if (pixmap == None) return std::nullopt;
   return pixmap;
 }
 

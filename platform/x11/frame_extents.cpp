@@ -2,7 +2,11 @@
 
 #include <X11/Xatom.h>
 
+#include <optional>
+#include <vector>
+
 #include "platform/x11/error_trap.h"
+#include "platform/x11/window_property.h"
 
 namespace kel::platform::x11 {
 
@@ -29,27 +33,19 @@ bool NotYetFramed(const Connection& connection, Window window) {
 PixelRect WithFrame(const Connection& connection, Window window, PixelRect own) {
   Display* display = connection.display();
   ErrorTrap trap(display);
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long remaining = 0;
-  unsigned char* data = nullptr;
   const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
-  if (XGetWindowProperty(display, window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
-                         &remaining, &data) != Success) {
+  const std::optional<WindowProperty> property =
+      ReadWindowProperty(display, window, extents, XA_CARDINAL, 4);
+  if (!property || property->type != XA_CARDINAL || property->format != 32 ||
+      property->items32.size() != 4) {
     return own;
   }
-  PixelRect framed = own;
-  if (type == XA_CARDINAL && format == 32 && count == 4 && data != nullptr) {
-    const auto* sides = reinterpret_cast<const long*>(data);  // left, right, top, bottom
-    const bool outside = !NotYetFramed(connection, window);
-    framed = {own.x - (outside ? static_cast<int>(sides[0]) : 0),
-              own.y - (outside ? static_cast<int>(sides[2]) : 0),
-              own.width + static_cast<int>(sides[0] + sides[1]),
-              own.height + static_cast<int>(sides[2] + sides[3])};
-  }
-  if (data != nullptr) XFree(data);
-  return framed;
+  const std::vector<long>& sides = property->items32;  // left, right, top, bottom
+  const bool outside = !NotYetFramed(connection, window);
+  return {own.x - (outside ? static_cast<int>(sides[0]) : 0),
+          own.y - (outside ? static_cast<int>(sides[2]) : 0),
+          own.width + static_cast<int>(sides[0] + sides[1]),
+          own.height + static_cast<int>(sides[2] + sides[3])};
 }
 
 }  // namespace kel::platform::x11

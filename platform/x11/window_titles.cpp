@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/x11/error_trap.h"
+#include "platform/x11/window_property.h"
 
 namespace kel::platform::x11 {
 
@@ -33,32 +34,12 @@ std::string Latin1ToUtf8(std::string_view text) {
   return out;
 }
 
-struct Property {
-  Atom type = None;
-  int format = 0;
-  std::string bytes;
-};
-
-std::optional<Property> ReadProperty(Display* display, Window window, Atom name) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long remaining = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, name, 0, 4096, False, AnyPropertyType, &type, &format,
-                         &count, &remaining, &data) != Success) {
-    return std::nullopt;
-  }
-  std::optional<Property> out;
-  if (type != None && data != nullptr) {
-    out = Property{type, format, std::string(reinterpret_cast<char*>(data), count * (format / 8))};
-  }
-  if (data != nullptr) XFree(data);
-  return out;
+std::optional<WindowProperty> ReadProperty(Display* display, Window window, Atom name) {
+  return ReadWindowProperty(display, window, name, AnyPropertyType, 4096);
 }
 
 // Text in a legacy encoding (compound text) is converted by Xlib.
-std::optional<std::string> ConvertedByXlib(Display* display, const Property& property) {
+std::optional<std::string> ConvertedByXlib(Display* display, const WindowProperty& property) {
   XTextProperty text{};
   text.value = reinterpret_cast<unsigned char*>(const_cast<char*>(property.bytes.data()));
   text.encoding = property.type;

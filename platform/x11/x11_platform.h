@@ -1,4 +1,4 @@
-// The Linux port of the seam: Xlib for windows and input, XShm for pictures, XFixes for
+// The X11 port of the seam: Xlib for windows and input, XShm for pictures, XFixes for
 // the pointer.
 #pragma once
 

@@ -15,10 +15,10 @@ using Kind = OurArguments::Kind;
 // The saved settings a run starts from: a colour, spacing 100, the audio CD's track 3.
 settings::Settings Saved() {
   settings::Settings saved;
-  saved.BackKind = 1;
+  saved.BackKind = settings::BackgroundKind::Colour;
   saved.BackColor = 0x123456;
   saved.MarchInterval = 100;
-  saved.BgmKind = 1;
+  saved.BgmKind = settings::MusicKind::AudioCd;
   saved.BgmRepeat = 3;
   return saved;
 }
@@ -44,8 +44,10 @@ TEST(SettingsOptions, StandInForTheirSettingAloneWhereverARunTakesThem) {
   };
   for (const Case& c : {
            Case{"/s", Kind::None, Saved()},
-           Case{"--background desktop /s", Kind::None, saved([](auto& s) { s.BackKind = 0; })},
-           Case{"--background colour", Kind::None, saved([](auto& s) { s.BackKind = 1; })},
+           Case{"--background desktop /s", Kind::None,
+                saved([](auto& s) { s.BackKind = settings::BackgroundKind::Desktop; })},
+           Case{"--background colour", Kind::None,
+                saved([](auto& s) { s.BackKind = settings::BackgroundKind::Colour; })},
            // Written red first, kept red in the low byte.
            Case{"--colour 1E3C78 /s", Kind::None, saved([](auto& s) { s.BackColor = 0x783C1E; })},
            Case{"--colour #ff0000 /S", Kind::None, saved([](auto& s) { s.BackColor = 0x0000FF; })},
@@ -55,15 +57,16 @@ TEST(SettingsOptions, StandInForTheirSettingAloneWhereverARunTakesThem) {
                   s.BgmRepeat = 0;
                 })},
            Case{"-window-id 0x1e00007 --music none", Kind::Module,
-                saved([](auto& s) { s.BgmKind = 0; })},
+                saved([](auto& s) { s.BgmKind = settings::MusicKind::None; })},
            Case{"--track 99 --backend x11 /s", Kind::None,
                 saved([](auto& s) { s.BgmRepeat = 99; })},
            // No file to play: the file as music source falls back to none, as a saved one does.
-           Case{"--music file", Kind::None, saved([](auto& s) { s.BgmKind = 0; })},
+           Case{"--music file", Kind::None,
+                saved([](auto& s) { s.BgmKind = settings::MusicKind::None; })},
            Case{"--music-file /no/such.mp3 /s", Kind::None, Saved()},
            Case{"--record out --steps 1 --background desktop --colour 00ff00", Kind::Record,
                 saved([](auto& s) {
-                  s.BackKind = 0;
+                  s.BackKind = settings::BackgroundKind::Desktop;
                   s.BackColor = 0x00FF00;
                 })},
            Case{"--spacing 60 --record out --spacing 70", Kind::Record,
@@ -123,7 +126,7 @@ TEST(SettingsOptions, AMusicFileWithBlanksIsPlayedWhenItCanBeOpened) {
       ParseOurArguments("--music file --music-file " + QuoteArgument(song.string()) + " /s");
   ASSERT_EQ(parsed.kind, Kind::None) << parsed.problem;
   const settings::Settings run = RunWith(parsed.settings);
-  EXPECT_EQ(run.BgmKind, 2);
+  EXPECT_EQ(run.BgmKind, settings::MusicKind::MusicFile);
   EXPECT_EQ(run.BgmFile, song.string());
   EXPECT_EQ(ParseOurArguments(parsed.hostText).kind, Kind::None);
   EXPECT_EQ(parsed.hostText, "/s");

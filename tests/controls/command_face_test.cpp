@@ -107,7 +107,7 @@ TEST_P(CommandSkins, AtTheSkinsOwnSizeShowsItsBandExactlyAndTheShadeInTheMiddle)
   const Picture skin = SkinFile(c.skin);
   ASSERT_TRUE(skin);
   EXPECT_TRUE(BandIsTheSkins(skin, 64, 25));
-  EXPECT_EQ(button.ShadeReversed(), c.reversed ? -1 : 0);
+  EXPECT_EQ(button.ShadeReversed(), c.reversed);
   const Pixel top = c.reversed ? kLavender : kWhite;
   const Pixel bottom = c.reversed ? kWhite : kLavender;
   // The fade runs over every row but the last, as the fill leaves out its far edge.

@@ -36,7 +36,7 @@ class CommandRecordTest : public CommandTest {
 TEST_F(CommandRecordTest, AnEmptyRecordLoadsEveryDefault) {
   Open();
   button.LoadProperties(PropertyBag());
-  EXPECT_EQ(button.EnabledFlag(), -1);
+  EXPECT_TRUE(button.EnabledFlag());
   EXPECT_EQ(button.Caption(), "Command1");
   EXPECT_EQ(button.Font(), form.Font);
   EXPECT_EQ(button.CaptionLabel.ForeColor(), 0);
@@ -49,7 +49,7 @@ TEST_F(CommandRecordTest, AnEmptyRecordLoadsEveryDefault) {
 struct Loaded {
   const char* what;
   std::map<std::string, PropertyValue> record;
-  std::int16_t enabledFlag;
+  bool enabledFlag;
   std::uint8_t firstRun;
   std::int32_t colour;
   int backStyle;
@@ -75,15 +75,24 @@ TEST_P(CommandLoading, TakesEachKeyItFinds) {
 INSTANTIATE_TEST_SUITE_P(
     Records, CommandLoading,
     ::testing::Values(
-        Loaded{"disabled", {{"Enabled", false}}, 0, 1, 0, 1},
-        Loaded{
-            "numbers written as text", {{"FirstRun", "1"s}, {"FontColour", "255"s}}, -1, 1, 255, 1},
+        Loaded{"disabled", {{"Enabled", false}}, false, 1, 0, 1},
+        Loaded{"numbers written as text",
+               {{"FirstRun", "1"s}, {"FontColour", "255"s}},
+               true,
+               1,
+               255,
+               1},
         // Until Enabled is first read, the caption stays black.
-        Loaded{"FirstRun 0", {{"FirstRun", 0.0}, {"FontColour", 255.0}}, -1, 0, 0, 1},
-        Loaded{"transparent", {{"Visible", 0.0}}, -1, 1, 0, 0},
+        Loaded{"FirstRun 0", {{"FirstRun", 0.0}, {"FontColour", 255.0}}, true, 0, 0, 1},
+        Loaded{"transparent", {{"Visible", 0.0}}, true, 1, 0, 0},
         // The host refuses a style other than 0 or 1 and a value that names no colour.
-        Loaded{"a style out of range", {{"Visible", 7.0}, {"FontColour", -5.0}}, -1, 1, 0, 1},
-        Loaded{"values of the wrong kind", {{"Enabled", "yes"s}, {"FirstRun", "x"s}}, 0, 0, 0, 1}));
+        Loaded{"a style out of range", {{"Visible", 7.0}, {"FontColour", -5.0}}, true, 1, 0, 1},
+        Loaded{"values of the wrong kind",
+               {{"Enabled", "yes"s}, {"FirstRun", "x"s}},
+               false,
+               0,
+               0,
+               1}));
 
 TEST_F(CommandRecordTest, SavingADialogButtonKeepsOnlyItsCaptionAndFont) {
   Open();
@@ -112,7 +121,7 @@ TEST_F(CommandRecordTest, EveryCaptionReadsBackAsItWasSaved) {
 
 TEST_F(CommandRecordTest, AFreshButtonIsDisabledUntilItsEnabledIsFirstRead) {
   Open();
-  EXPECT_EQ(button.EnabledFlag(), 0);
+  EXPECT_FALSE(button.EnabledFlag());
   EXPECT_EQ(button.FirstRun(), 0);
   EXPECT_EQ(button.State(), ButtonState::Unset);
   EXPECT_EQ(button.Caption(), "Command");
@@ -123,7 +132,7 @@ TEST_F(CommandRecordTest, AFreshButtonIsDisabledUntilItsEnabledIsFirstRead) {
   EXPECT_EQ(button.State(), ButtonState::Normal);  // ignored while disabled
 
   EXPECT_TRUE(button.EnabledProperty());
-  EXPECT_EQ(button.EnabledFlag(), -1);
+  EXPECT_TRUE(button.EnabledFlag());
   EXPECT_EQ(button.FirstRun(), 1);
   EXPECT_EQ(Face(10, 1), SkinFile(Skin::Normal)->At(10, 1));
   PointAt(31, 2);
@@ -193,7 +202,7 @@ TEST_F(CommandRecordTest, AFormCreatesTheButtonFromItsClassIdAndRecord) {
   auto* loaded = dynamic_cast<Command*>(control.get());
   ASSERT_NE(loaded, nullptr);
   EXPECT_EQ(loaded->Caption(), "参照");
-  EXPECT_EQ(loaded->EnabledFlag(), -1);
+  EXPECT_TRUE(loaded->EnabledFlag());
   EXPECT_EQ(loaded->CaptionLabel.Area(), (platform::PixelRect{0, 5, 64, 13}));
   EXPECT_EQ(CreateUserControl("Vostrel.Other", &form.ClientPanel, "x"), nullptr);
 }

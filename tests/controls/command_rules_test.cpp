@@ -87,13 +87,13 @@ TEST_P(OneInput, MovesStatePaintsAndClicksAsTheRulesSay) {
   const Transition& t = GetParam();
   RecordingButton button;
   button.State = t.state;
-  button.ButtonHeld = t.held ? -1 : 0;
-  button.EnabledFlag = t.enabled ? -1 : 0;
+  button.ButtonHeld = t.held;
+  button.EnabledFlag = t.enabled;
 
   button.Send(t.input);
 
   EXPECT_EQ(button.State, t.expectedState);
-  EXPECT_EQ(button.ButtonHeld, t.expectedHeld ? -1 : 0);
+  EXPECT_EQ(button.ButtonHeld, t.expectedHeld);
   EXPECT_EQ(button.painted, t.expectedPaint);
   EXPECT_EQ(button.clicks, t.expectedClick ? 1 : 0);
 }
@@ -203,7 +203,7 @@ class Sequences : public testing::TestWithParam<Sequence> {};
 TEST_P(Sequences, EndAsAPersonWouldExpect) {
   const Sequence& s = GetParam();
   RecordingButton button;
-  button.EnabledFlag = -1;
+  button.EnabledFlag = true;
   button.State = s.start;
   for (Input input : s.inputs) button.Send(input);
   EXPECT_EQ(button.State, s.expectedState);

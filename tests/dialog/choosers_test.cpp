@@ -20,7 +20,7 @@ TEST_F(DialogTest, TheColourChooserOffersTheSixteenSystemColoursAndFillsOnlyTheS
   EXPECT_EQ(dialog.ColourSwatch.BackColor(), 0x302010);
   EXPECT_EQ(dialog.Settings().BackColor, 255);
   // The background option stays where it was.
-  EXPECT_EQ(dialog.Settings().BackKind, 0);
+  EXPECT_EQ(dialog.Settings().BackKind, settings::BackgroundKind::Desktop);
   EXPECT_EQ(dialog.BackgroundOptionMarks(0).GetPicture(), dialog.OptionMarks[1]);
 }
 
@@ -91,7 +91,7 @@ TEST_P(FileAnswers, AFittingPathIsTakenAtOnceAndShownAndAnotherExplained) {
   EXPECT_EQ(dialog.MusicFileName.Caption(),
             outcome == Outcome::Notice ? std::string(kNameNotKeptNotice) : stored);
   // The music option stays at 無し.
-  EXPECT_EQ(dialog.Settings().BgmKind, 0);
+  EXPECT_EQ(dialog.Settings().BgmKind, settings::MusicKind::None);
   EXPECT_EQ(dialog.MusicOptionMarks(0).GetPicture(), dialog.OptionMarks[1]);
   // What is saved is the file the dialog keeps.
   Click(*dialog.SaveButton);

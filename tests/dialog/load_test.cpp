@@ -155,9 +155,9 @@ TEST_F(DialogTest, OnADenseMonitorEverythingGrowsAndClicksLandWhereItIsDrawn) {
     Window().MouseUp(MouseButton::Left, 0, at.x, at.y);
   };
   clickAt(dialog.BackgroundOptionLabels(1));
-  EXPECT_EQ(dialog.Settings().BackKind, 1);
+  EXPECT_EQ(dialog.Settings().BackKind, settings::BackgroundKind::Colour);
   clickAt(dialog.MusicOptionMarks(2));
-  EXPECT_EQ(dialog.Settings().BgmKind, 2);
+  EXPECT_EQ(dialog.Settings().BgmKind, settings::MusicKind::MusicFile);
   clickAt(*dialog.SaveButton);
   EXPECT_FALSE(dialog.Loaded());
   EXPECT_EQ(SavedBytes(), SettingsBytes(" 1", " 0", " 75", " 2", " 0", ""));
@@ -241,7 +241,7 @@ TEST_F(DialogTest, ButtonsComeFromTheirRecordsAndTrackThePointer) {
         Expected{dialog.MusicFileButton.get(), "..."},
         Expected{dialog.ColourButton.get(), "..."}}) {
     EXPECT_EQ(each.button->Caption(), each.caption);
-    EXPECT_EQ(each.button->EnabledFlag(), -1) << each.caption;
+    EXPECT_TRUE(each.button->EnabledFlag()) << each.caption;
     EXPECT_EQ(each.button->FirstRun(), 1) << each.caption;
     EXPECT_TRUE(each.button->Poll().Enabled()) << each.caption;
     EXPECT_EQ(each.button->State(), controls::ButtonState::Normal) << each.caption;

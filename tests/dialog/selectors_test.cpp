@@ -29,14 +29,14 @@ class SelectorClicks : public DialogTest, public ::testing::WithParamInterface<S
 TEST_P(SelectorClicks, APressSelectsTheBackground) {
   SettingsDialog& dialog = Open();
   Press(Pick(dialog.BackgroundOptionMarks, dialog.BackgroundOptionLabels, 1), GetParam().button);
-  EXPECT_EQ(dialog.Settings().BackKind, 1);
+  EXPECT_EQ(dialog.Settings().BackKind, settings::BackgroundKind::Colour);
   EXPECT_TRUE(Selected(dialog.BackgroundOptionMarks(1)));
   EXPECT_FALSE(Selected(dialog.BackgroundOptionMarks(0)));
   // Selecting touches nothing else: no chooser opens.
   EXPECT_TRUE(os.calls.Of<call::ChooseColour>().empty());
   Release();
   Press(Pick(dialog.BackgroundOptionMarks, dialog.BackgroundOptionLabels, 0), GetParam().button);
-  EXPECT_EQ(dialog.Settings().BackKind, 0);
+  EXPECT_EQ(dialog.Settings().BackKind, settings::BackgroundKind::Desktop);
   EXPECT_TRUE(Selected(dialog.BackgroundOptionMarks(0)));
   EXPECT_FALSE(Selected(dialog.BackgroundOptionMarks(1)));
 }
@@ -46,7 +46,7 @@ TEST_P(SelectorClicks, APressSelectsTheMusicByIndex) {
   SettingsDialog& dialog = Open();
   for (const int index : {1, 2, 0, 0}) {
     Press(Pick(dialog.MusicOptionMarks, dialog.MusicOptionLabels, index), GetParam().button);
-    EXPECT_EQ(dialog.Settings().BgmKind, index);
+    EXPECT_EQ(settings::StoredNumber(dialog.Settings().BgmKind), index);
     for (const auto& [each, mark] : dialog.MusicOptionMarks.Elements()) {
       EXPECT_EQ(Selected(*mark), each == index) << index << " " << each;
     }

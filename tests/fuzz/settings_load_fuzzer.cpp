@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings::Settings loaded;
   settings::LoadSettings(loaded, file);
   // A music path that stays names a readable file.
-  if (!loaded.BgmFile.empty() && settings::FileExists(loaded.BgmFile) != -1) std::abort();
+  if (!loaded.BgmFile.empty() && !settings::FileExists(loaded.BgmFile)) std::abort();
 
   const settings::IniText ini{std::string(bytes)};
   for (std::string_view key :

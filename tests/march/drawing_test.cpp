@@ -14,13 +14,17 @@ class DrawingTest : public MarchScreenTest {
 
   // Draws the leader alone with its next element at (x, y) after its move, and returns the
   // rectangle of the display under the picture.
-  forms::Surface DrawLeader(std::int16_t direction, int x, int y, std::int16_t frame) {
+  forms::Surface DrawLeader(MarchDirection direction, int x, int y, std::int16_t frame) {
     form->Marchers[0].Frame = static_cast<std::int16_t>(frame - 1);
-    const int back = direction == kRightward ? -8 : direction == kLeftward ? 8 : 0;
-    const int up = direction == kDownward ? -8 : direction == kUpward ? 8 : 0;
+    const int back = direction == MarchDirection::Rightward  ? -8
+                     : direction == MarchDirection::Leftward ? 8
+                                                             : 0;
+    const int up = direction == MarchDirection::Downward ? -8
+                   : direction == MarchDirection::Upward ? 8
+                                                         : 0;
     Place(0, static_cast<std::int16_t>(x + back), static_cast<std::int16_t>(y + up), direction);
     form->OnMarchTick();
-    const bool upright = direction <= kLeftward;
+    const bool upright = direction <= MarchDirection::Leftward;
     forms::Surface area(upright ? 151 : 200, upright ? 200 : 151);
     BitBlt(area, 0, 0, area.Width(), area.Height(), form->Display.Image(), x, y,
            forms::RasterOp::SrcCopy);
@@ -34,7 +38,7 @@ TEST_F(DrawingTest, OverAnyBackgroundTheSkeletonShowsItsOwnColoursAndNothingElse
     form->Display.SetBackColor(colour);
     const platform::Pixel background = runtime->ColourOf(colour);
     for (const std::int16_t frame : {std::int16_t{1}, std::int16_t{12}, std::int16_t{25}}) {
-      const forms::Surface drawn = DrawLeader(kRightward, 300, 200, frame);
+      const forms::Surface drawn = DrawLeader(MarchDirection::Rightward, 300, 200, frame);
       const forms::Surface& master = *form->Sprites.Master[frame];
       int skeleton = 0;
       for (int y = 0; y < 200; ++y)
@@ -50,21 +54,21 @@ TEST_F(DrawingTest, OverAnyBackgroundTheSkeletonShowsItsOwnColoursAndNothingElse
 }
 
 TEST_F(DrawingTest, ALeftwardSkeletonIsTheMirrorImageOfARightwardOne) {
-  const forms::Surface right = DrawLeader(kRightward, 300, 200, 7);
-  const forms::Surface left = DrawLeader(kLeftward, 300, 200, 7);
+  const forms::Surface right = DrawLeader(MarchDirection::Rightward, 300, 200, 7);
+  const forms::Surface left = DrawLeader(MarchDirection::Leftward, 300, 200, 7);
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 151; ++x) ASSERT_EQ(left.At(x, y), right.At(150 - x, y));
 }
 
 TEST_F(DrawingTest, AnUpwardSkeletonIsTheHalfTurnOfADownwardOne) {
-  const forms::Surface down = DrawLeader(kDownward, 300, 200, 7);
-  const forms::Surface up = DrawLeader(kUpward, 300, 200, 7);
+  const forms::Surface down = DrawLeader(MarchDirection::Downward, 300, 200, 7);
+  const forms::Surface up = DrawLeader(MarchDirection::Upward, 300, 200, 7);
   for (int y = 0; y < 151; ++y)
     for (int x = 0; x < 200; ++x) ASSERT_EQ(up.At(x, y), down.At(199 - x, 150 - y));
 }
 
 TEST_F(DrawingTest, EachStepRestoresWhereTheSkeletonsWere) {
-  DrawLeader(kRightward, 300, 200, 3);
+  DrawLeader(MarchDirection::Rightward, 300, 200, 3);
   form->OnMarchTick();  // moved 8 pixels on; the old place is background again where uncovered
   const platform::Pixel background = runtime->ColourOf(settings.BackColor);
   for (int y = 200; y < 400; ++y)

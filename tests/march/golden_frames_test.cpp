@@ -43,7 +43,7 @@ std::string FrameName(int step) {
 
 struct GoldenRun {
   const char* name;
-  std::int16_t backKind;
+  settings::BackgroundKind backKind;
   std::int32_t backColour;
   std::int16_t marchInterval;
   double seed;
@@ -52,8 +52,8 @@ struct GoldenRun {
 // A desktop and a colour background, on a screen small enough that the column leaves it and
 // turns several times within the recorded steps.
 const GoldenRun kRuns[] = {
-    {"desktop", 0, 0, 75, 4242.0},
-    {"colour", 1, 0x4080C0, 40, 30000.5},
+    {"desktop", settings::BackgroundKind::Desktop, 0, 75, 4242.0},
+    {"colour", settings::BackgroundKind::Colour, 0x4080C0, 40, 30000.5},
 };
 constexpr int kSteps = 160;
 const int kKeptSteps[] = {0, 1, 2, 25, 50, 60, 75, 100, 125, 160};

@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 #include "forms/runtime.h"
 #include "march/march_screen.h"
 #include "platform/headless/headless_platform.h"
 
 namespace kel::march {
+
+// Directions in failure messages, by their number.
+inline std::ostream& operator<<(std::ostream& out, MarchDirection direction) {
+  return out << static_cast<int>(direction);
+}
 
 // Sprites that show which element was drawn: element k is a solid block of colour k, with a
 // mask that cuts the whole rectangle.
@@ -30,7 +36,7 @@ class MarchScreenTest : public ::testing::Test {
  protected:
   explicit MarchScreenTest(platform::PixelSize screen = {1024, 768}) : os(screen) {
     settings.MarchInterval = 75;
-    settings.BackKind = 1;
+    settings.BackKind = settings::BackgroundKind::Colour;
     settings.BackColor = 0x404040;
   }
 
@@ -44,7 +50,7 @@ class MarchScreenTest : public ::testing::Test {
     return *form;
   }
 
-  void Place(int i, std::int16_t x, std::int16_t y, std::int16_t direction) {
+  void Place(int i, std::int16_t x, std::int16_t y, MarchDirection direction) {
     Marcher& m = form->Marchers.at(i);
     m.X = x;
     m.Y = y;

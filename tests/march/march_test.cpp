@@ -10,13 +10,13 @@ class MarchTest : public MarchScreenTest {
   void SetUp() override { Load(); }
   // The leader and the two after it walk in the middle of the screen; only the last one is near
   // an edge, so only its restart is in question.
-  void ColumnInTheMiddle(std::int16_t direction) {
+  void ColumnInTheMiddle(MarchDirection direction) {
     for (int i = 0; i < 3; ++i) Place(i, 400, 300, direction);
   }
 };
 
 struct EdgeCase {
-  std::int16_t direction;
+  MarchDirection direction;
   std::int16_t start;  // the last marcher's coordinate along the march, before the step
   bool restarts;
 };
@@ -24,48 +24,53 @@ struct EdgeCase {
 TEST_F(MarchTest, EdgeIsTestedOnThePositionJustReached) {
   // W = 1024 and H = 768: restart when W - 50 < X, X < -100, H - 50 < Y, Y < -100.
   const EdgeCase cases[] = {
-      {kRightward, 966, false}, {kRightward, 967, true}, {kLeftward, -92, false},
-      {kLeftward, -93, true},   {kDownward, 710, false}, {kDownward, 711, true},
-      {kUpward, -92, false},    {kUpward, -93, true},
+      {MarchDirection::Rightward, 966, false}, {MarchDirection::Rightward, 967, true},
+      {MarchDirection::Leftward, -92, false},  {MarchDirection::Leftward, -93, true},
+      {MarchDirection::Downward, 710, false},  {MarchDirection::Downward, 711, true},
+      {MarchDirection::Upward, -92, false},    {MarchDirection::Upward, -93, true},
   };
   for (const EdgeCase& c : cases) {
     ColumnInTheMiddle(c.direction);
-    const bool horizontal = c.direction <= kLeftward;
+    const bool horizontal = c.direction <= MarchDirection::Leftward;
     Place(3, horizontal ? c.start : 400, horizontal ? 300 : c.start, c.direction);
     form->OnMarchTick();
     const Marcher& last = form->Marchers[3];
     const Marcher& ahead = form->Marchers[2];
     const std::int16_t along = horizontal ? last.X : last.Y;
     const std::int16_t aheadAlong = horizontal ? ahead.X : ahead.Y;
-    const int forward = (c.direction == kRightward || c.direction == kDownward) ? 8 : -8;
-    const int behind = (c.direction == kRightward || c.direction == kDownward) ? -75 : 75;
+    const int forward =
+        (c.direction == MarchDirection::Rightward || c.direction == MarchDirection::Downward) ? 8
+                                                                                              : -8;
+    const int behind =
+        (c.direction == MarchDirection::Rightward || c.direction == MarchDirection::Downward) ? -75
+                                                                                              : 75;
     EXPECT_EQ(along, c.restarts ? aheadAlong + behind : c.start + forward)
         << "direction " << c.direction << " from " << c.start;
   }
 }
 
 TEST_F(MarchTest, ARestartedLeaderEntersFromTheEdgeItsDirectionNames) {
-  std::set<int> seen;
+  std::set<MarchDirection> seen;
   for (double seed = 0; seed < 200 && seen.size() < 4; ++seed) {
     Load(seed);
-    Place(0, 1000, 300, kRightward);  // leaves the screen at this step
+    Place(0, 1000, 300, MarchDirection::Rightward);  // leaves the screen at this step
     form->OnMarchTick();
     const Marcher& leader = form->Marchers[0];
     seen.insert(leader.Direction);
     switch (leader.Direction) {
-      case kRightward:
+      case MarchDirection::Rightward:
         EXPECT_EQ(leader.X, -200);
         EXPECT_TRUE(leader.Y >= 0 && leader.Y <= 568) << leader.Y;
         break;
-      case kLeftward:
+      case MarchDirection::Leftward:
         EXPECT_EQ(leader.X, 1024);
         EXPECT_TRUE(leader.Y >= 0 && leader.Y <= 568) << leader.Y;
         break;
-      case kDownward:
+      case MarchDirection::Downward:
         EXPECT_EQ(leader.Y, -200);
         EXPECT_TRUE(leader.X >= 0 && leader.X <= 824) << leader.X;
         break;
-      case kUpward:
+      case MarchDirection::Upward:
         EXPECT_EQ(leader.Y, 768);
         EXPECT_TRUE(leader.X >= 0 && leader.X <= 824) << leader.X;
         break;
@@ -78,21 +83,21 @@ TEST_F(MarchTest, ARestartedLeaderEntersFromTheEdgeItsDirectionNames) {
 
 TEST_F(MarchTest, AFollowerJoinsTheLeadersNewMarchBehindTheOneBeforeIt) {
   struct Case {
-    std::int16_t leaderDirection;
+    MarchDirection leaderDirection;
     std::int16_t expectedX, expectedY;  // follower 1 after the step
   };
   // The leader at (300, 200) moves first; follower 1 then leaves the right edge.
   const Case cases[] = {
-      {kRightward, 308 - 75, 200},
-      {kLeftward, 292 + 75, 200},
-      {kDownward, 300, 208 - 75},  // the leader's column, not its own
-      {kUpward, 300, 192 + 75},
+      {MarchDirection::Rightward, 308 - 75, 200},
+      {MarchDirection::Leftward, 292 + 75, 200},
+      {MarchDirection::Downward, 300, 208 - 75},  // the leader's column, not its own
+      {MarchDirection::Upward, 300, 192 + 75},
   };
   for (const Case& c : cases) {
     Place(0, 300, 200, c.leaderDirection);
-    Place(1, 1000, 500, kRightward);
-    Place(2, -1000, 500, kRightward);
-    Place(3, -1000, 500, kRightward);
+    Place(1, 1000, 500, MarchDirection::Rightward);
+    Place(2, -1000, 500, MarchDirection::Rightward);
+    Place(3, -1000, 500, MarchDirection::Rightward);
     form->OnMarchTick();
     const Marcher& follower = form->Marchers[1];
     EXPECT_EQ(follower.Direction, c.leaderDirection);
@@ -103,8 +108,8 @@ TEST_F(MarchTest, AFollowerJoinsTheLeadersNewMarchBehindTheOneBeforeIt) {
 
 TEST_F(MarchTest, WithIntervalZeroRestartedFollowersLandOnTheMarcherBeforeThem) {
   settings.MarchInterval = 0;
-  Place(0, 300, 200, kDownward);
-  for (int i = 1; i < 4; ++i) Place(i, 1000, 500, kRightward);
+  Place(0, 300, 200, MarchDirection::Downward);
+  for (int i = 1; i < 4; ++i) Place(i, 1000, 500, MarchDirection::Rightward);
   form->OnMarchTick();
   for (int i = 1; i < 4; ++i) {
     EXPECT_EQ(form->Marchers[i].X, 300);
@@ -115,28 +120,28 @@ TEST_F(MarchTest, WithIntervalZeroRestartedFollowersLandOnTheMarcherBeforeThem) 
 TEST_F(MarchTest, AnOverflowSkipsOnlyItsStatement) {
   // Follower 1 restarts downward behind a leader so far up that Y - interval overflows: the
   // restart is abandoned after taking the direction, and the step goes on.
-  Place(0, 300, -32760, kDownward);
-  Place(1, 1000, 500, kRightward);
-  Place(2, 400, 300, kLeftward);
-  Place(3, 32765, 300, kRightward);  // its move overflows; it stays, then restarts
+  Place(0, 300, -32760, MarchDirection::Downward);
+  Place(1, 1000, 500, MarchDirection::Rightward);
+  Place(2, 400, 300, MarchDirection::Leftward);
+  Place(3, 32765, 300, MarchDirection::Rightward);  // its move overflows; it stays, then restarts
   form->OnMarchTick();
   EXPECT_EQ(form->Marchers[0].Y, -32752);
-  EXPECT_EQ(form->Marchers[1].Direction, kDownward);
+  EXPECT_EQ(form->Marchers[1].Direction, MarchDirection::Downward);
   EXPECT_EQ(form->Marchers[1].X, 1008);
   EXPECT_EQ(form->Marchers[1].Y, 500);
   EXPECT_EQ(form->Marchers[2].X, 392);
-  EXPECT_EQ(form->Marchers[3].Direction, kDownward);
+  EXPECT_EQ(form->Marchers[3].Direction, MarchDirection::Downward);
   for (const Marcher& m : form->Marchers) EXPECT_EQ(m.Frame, 1);
 }
 
 TEST_F(MarchTest, ARestartedFollowerIsDrawnAsItsOldDirectionDrawsInTheStepItTurns) {
   form->Sprites = NumberedSprites();
-  Place(0, 400, 300, kDownward);    // moves to Y 308 and is drawn lying, 200 x 151
-  Place(1, 1000, 500, kRightward);  // leaves the right edge, restarts at (400, 233)
-  Place(2, -1000, 0, kRightward);
-  Place(3, -1000, 0, kRightward);
+  Place(0, 400, 300, MarchDirection::Downward);    // moves to Y 308 and is drawn lying, 200 x 151
+  Place(1, 1000, 500, MarchDirection::Rightward);  // leaves the right edge, restarts at (400, 233)
+  Place(2, -1000, 0, MarchDirection::Rightward);
+  Place(3, -1000, 0, MarchDirection::Rightward);
   form->OnMarchTick();
-  ASSERT_EQ(form->Marchers[1].Direction, kDownward);
+  ASSERT_EQ(form->Marchers[1].Direction, MarchDirection::Downward);
   ASSERT_EQ(form->Marchers[1].X, 400);
   ASSERT_EQ(form->Marchers[1].Y, 233);
   // Above the leader the follower shows as an upright picture, 151 wide, not a lying one.
@@ -149,7 +154,7 @@ TEST_F(MarchTest, ARestartedFollowerIsDrawnAsItsOldDirectionDrawsInTheStepItTurn
 TEST_F(MarchTest, ElementsRunOneToTwentyFiveAndAgainNeverZero) {
   form->Sprites = NumberedSprites();
   form->LastMarcher = 0;
-  Place(0, 100, 100, kRightward);
+  Place(0, 100, 100, MarchDirection::Rightward);
   std::vector<int> drawn;
   for (int step = 0; step < 30; ++step) {
     form->OnMarchTick();

@@ -55,7 +55,7 @@ TEST_F(RecordTest, TheSameSeedGivesTheSameFrames) {
 
 TEST_F(RecordTest, FourSkeletonsMarchOneIntervalApartOverTheChosenColour) {
   settings::Settings values;
-  values.BackKind = 1;
+  values.BackKind = settings::BackgroundKind::Colour;
   values.BackColor = 0x0000FF;  // red in the low byte
   values.MarchInterval = 150;
   WriteSettings(values);
@@ -183,7 +183,7 @@ TEST_F(RecordTest, AFramesPlaceHoldingAnythingButAFileIsRefusedAndLeftAsItIs) {
 TEST_F(RecordTest, ADisplayThatNeverStartedIsAFailure) {
   settings::Settings values;
   values.MarchInterval = 32767;  // the followers' places overflow at start-up
-  values.BackKind = 1;
+  values.BackKind = settings::BackgroundKind::Colour;
   WriteSettings(values);
   options.folder = root / "frames";
   EXPECT_EQ(RecordRun(options), 1);

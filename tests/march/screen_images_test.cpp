@@ -12,7 +12,7 @@ class ScreenImagesTest : public MarchScreenTest {
 };
 
 TEST_F(ScreenImagesTest, TheMarchDrawsInTheWindowsBufferOverTheDesktopCopyItself) {
-  settings.BackKind = 0;
+  settings.BackKind = settings::BackgroundKind::Desktop;
   os.SetDesktop(platform::headless::NeutralDesktop({320, 240}));
   MarchScreen& display = Load();
   // One image on screen: the display's, the form's picture and the window's buffer are one.
@@ -25,7 +25,7 @@ TEST_F(ScreenImagesTest, TheMarchDrawsInTheWindowsBufferOverTheDesktopCopyItself
 }
 
 TEST_F(ScreenImagesTest, TheDesktopReadIntoTheWindowsBufferStaysTheBackgroundAsTheMarchDraws) {
-  settings.BackKind = 0;
+  settings.BackKind = settings::BackgroundKind::Desktop;
   const platform::PixelBuffer desktop = platform::headless::NeutralDesktop({320, 240});
   os.SetDesktop(desktop);
   MarchScreen& display = Load();
@@ -38,8 +38,9 @@ TEST_F(ScreenImagesTest, TheDesktopReadIntoTheWindowsBufferStaysTheBackgroundAsT
 }
 
 TEST_F(ScreenImagesTest, EachStepIsOnePresentStraightFromTheBuffer) {
-  for (const std::int16_t backKind : {0, 1}) {
-    SCOPED_TRACE(backKind);
+  for (const settings::BackgroundKind backKind :
+       {settings::BackgroundKind::Desktop, settings::BackgroundKind::Colour}) {
+    SCOPED_TRACE(settings::StoredNumber(backKind));
     settings.BackKind = backKind;
     MarchScreen& display = Load();
     const auto* window = os.WindowTitled("Form1");
@@ -58,7 +59,7 @@ TEST_F(ScreenImagesTest, EachStepIsOnePresentStraightFromTheBuffer) {
 }
 
 TEST_F(ScreenImagesTest, AResizedHostGivesTheMarchNewBuffersAndTheWholeNewArea) {
-  settings.BackKind = 1;
+  settings.BackKind = settings::BackgroundKind::Colour;
   settings.BackColor = 0x00FF00;
   const platform::NativeHandle host = os.AddForeignWindow("host", {0, 0, 200, 150});
   os.SetScreenSize({200, 150});

@@ -8,18 +8,19 @@ namespace kel::march {
 namespace {
 
 TEST_F(MarchScreenTest, TheColumnStartsJustOffTheLeftOrRightEdgeOnOneRow) {
-  std::set<int> directions;
+  std::set<MarchDirection> directions;
   for (double seed = 0; seed < 40 && directions.size() < 2; ++seed) {
     MarchScreen& display = Load(seed);
     ASSERT_EQ(display.LastMarcher, 3);
     ASSERT_EQ(display.Marchers.size(), 4u);
-    const std::int16_t direction = display.Marchers[0].Direction;
+    const MarchDirection direction = display.Marchers[0].Direction;
     directions.insert(direction);
     const int expectedX[2][4] = {{-151, -226, -301, -376}, {1024, 1099, 1174, 1249}};
-    ASSERT_TRUE(direction == kRightward || direction == kLeftward) << "first march is horizontal";
+    ASSERT_TRUE(direction == MarchDirection::Rightward || direction == MarchDirection::Leftward)
+        << "first march is horizontal";
     for (int i = 0; i < 4; ++i) {
       const Marcher& m = display.Marchers[i];
-      EXPECT_EQ(m.X, expectedX[direction][i]);
+      EXPECT_EQ(m.X, expectedX[static_cast<int>(direction)][i]);
       EXPECT_EQ(m.Y, display.Marchers[0].Y);
       EXPECT_EQ(m.Direction, direction);
       EXPECT_EQ(m.Frame, 0);
@@ -33,7 +34,7 @@ TEST_F(MarchScreenTest, TheColumnStartsJustOffTheLeftOrRightEdgeOnOneRow) {
 }
 
 TEST_F(MarchScreenTest, LoadCoversTheScreenShowsTopmostAndStartsOnlyTheMarch) {
-  settings.BackKind = 0;
+  settings.BackKind = settings::BackgroundKind::Desktop;
   platform::PixelBuffer desktop{1024, 768, std::vector<platform::Pixel>(1024 * 768, 0x336699)};
   desktop.pixels[5 * 1024 + 7] = 0xFFFFFF;
   os.SetDesktop(desktop);
@@ -66,7 +67,7 @@ TEST_F(MarchScreenTest, LoadCoversTheScreenShowsTopmostAndStartsOnlyTheMarch) {
 }
 
 TEST_F(MarchScreenTest, InsideAHostTheDesktopIsTheOneTheHostKeptNotItsCover) {
-  settings.BackKind = 0;
+  settings.BackKind = settings::BackgroundKind::Desktop;
   os.SetDesktop({1024, 768, std::vector<platform::Pixel>(1024 * 768, 0x000000)});
   os.SetHostScreenshot(0, platform::headless::Published::Of(
                               {1024, 768, std::vector<platform::Pixel>(1024 * 768, 0x336699)}));
@@ -81,7 +82,7 @@ TEST_F(MarchScreenTest, InsideAHostTheDesktopIsTheOneTheHostKeptNotItsCover) {
 }
 
 TEST_F(MarchScreenTest, AColourBackgroundIsTheColourWithRedInTheLowByte) {
-  settings.BackKind = 5;  // any value but 0 means a colour
+  settings.BackKind = settings::BackgroundKindOf(5);  // any value but 0 means a colour
   settings.BackColor = 0x0000FF;
   MarchScreen& display = Load();
   display.OnMarchTick();
@@ -90,7 +91,7 @@ TEST_F(MarchScreenTest, AColourBackgroundIsTheColourWithRedInTheLowByte) {
 }
 
 TEST_F(MarchScreenTest, ASystemColourBackgroundIsTheSystemsColour) {
-  settings.BackKind = 1;
+  settings.BackKind = settings::BackgroundKind::Colour;
   settings.BackColor = -2147483643;  // the window background
   Load().OnMarchTick();
   EXPECT_EQ(os.WindowTitled("Form1")->Shown().pixels[0], 0xFFFFFFu);
@@ -100,7 +101,7 @@ TEST_F(MarchScreenTest, ASystemColourBackgroundIsTheSystemsColour) {
 TEST_F(MarchScreenTest, AColourThatNamesNoColourGivesABlackBackgroundAndTheRunGoesOn) {
   const std::int32_t colours[] = {-1, 16777216, -2147483600 /* a system colour index past 30 */};
   for (const std::int32_t colour : colours) {
-    settings.BackKind = 1;
+    settings.BackKind = settings::BackgroundKind::Colour;
     settings.BackColor = colour;
     ::testing::internal::CaptureStderr();
     MarchScreen& display = Load();

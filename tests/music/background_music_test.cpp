@@ -40,8 +40,8 @@ TEST_F(BgmTest, MciQueryGivesTheAnswerOrErrorAndTheSignedCode) {
 }
 
 TEST_F(BgmTest, MciSendOfACommandThatAnswersNothing) {
-  const MciResult result = bgm.MciSend("stop cdaudio");
-  EXPECT_EQ(result.code, 0);
+  const MciReply result = bgm.MciSend("stop cdaudio");
+  EXPECT_EQ(result.code, 0u);
   EXPECT_EQ(result.answer, "");
   EXPECT_EQ(media.sent, (std::vector<SentCommand>{{"stop cdaudio", 512}}));
 }
@@ -86,58 +86,58 @@ struct PollCase {
   MciReply trackCount;
   MciReply mode;
   Strings sentAfterQueries;  // what the poll sends after its three status queries
-  std::int16_t pollContinue;
+  bool pollContinues;
 };
 
 TEST_F(BgmTest, CdPollStartsRestartsOrStops) {
   const MciReply none{263, ""};
   const std::string position3 = "status cdaudio position track 3";
   const PollCase cases[] = {
-      {"stopped disc, whole disc", 0, {0, "1"}, {0, "12"}, {0, "stopped"}, {"play cdaudio"}, -1},
-      {"playing disc, whole disc", 0, {0, "5"}, {0, "12"}, {0, "playing"}, {}, -1},
-      {"paused disc is left alone", 0, {0, "5"}, {0, "12"}, {0, "paused"}, {}, -1},
+      {"stopped disc, whole disc", 0, {0, "1"}, {0, "12"}, {0, "stopped"}, {"play cdaudio"}, true},
+      {"playing disc, whole disc", 0, {0, "5"}, {0, "12"}, {0, "playing"}, {}, true},
+      {"paused disc is left alone", 0, {0, "5"}, {0, "12"}, {0, "paused"}, {}, true},
       {"only the first seven characters count",
        0,
        {0, "1"},
        {0, "2"},
        {0, "stopped!"},
        {"play cdaudio"},
-       -1},
-      {"the mode test keeps its case", 0, {0, "1"}, {0, "2"}, {0, "Stopped"}, {}, -1},
-      {"a failed mode query is not stopped", 0, {0, "1"}, {0, "2"}, {299, "stopped"}, {}, -1},
+       true},
+      {"the mode test keeps its case", 0, {0, "1"}, {0, "2"}, {0, "Stopped"}, {}, true},
+      {"a failed mode query is not stopped", 0, {0, "1"}, {0, "2"}, {299, "stopped"}, {}, true},
       {"repeat 3, first poll",
        3,
        {0, "1"},
        {0, "12"},
        {0, "playing"},
        {position3, "play cdaudio from 03:00:00:00"},
-       -1},
+       true},
       {"repeat 3, disc moved on to track 4",
        3,
        {0, "4"},
        {0, "12"},
        {0, "playing"},
        {position3, "play cdaudio from 03:00:00:00"},
-       -1},
-      {"repeat 3, track 3 playing", 3, {0, "3"}, {0, "12"}, {0, "playing"}, {}, -1},
+       true},
+      {"repeat 3, track 3 playing", 3, {0, "3"}, {0, "12"}, {0, "playing"}, {}, true},
       {"repeat 3, disc stopped on track 3",
        3,
        {0, "3"},
        {0, "12"},
        {0, "stopped"},
        {position3, "play cdaudio from 03:00:00:00"},
-       -1},
-      {"repeat set, unreadable track", 3, {0, "x"}, {0, "12"}, {0, "stopped"}, {}, 0},
+       true},
+      {"repeat set, unreadable track", 3, {0, "x"}, {0, "12"}, {0, "stopped"}, {}, false},
       {"repeat 0, unreadable track does not matter",
        0,
        {0, "x"},
        {0, "12"},
        {0, "stopped"},
        {"play cdaudio"},
-       -1},
-      {"no disc", 0, none, none, {0, "not ready"}, {}, 0},
-      {"track count fails", 0, {0, "1"}, none, {0, "stopped"}, {}, 0},
-      {"an answer holding err stops it", 0, {0, "terrible"}, {0, "12"}, {0, "stopped"}, {}, 0},
+       true},
+      {"no disc", 0, none, none, {0, "not ready"}, {}, false},
+      {"track count fails", 0, {0, "1"}, none, {0, "stopped"}, {}, false},
+      {"an answer holding err stops it", 0, {0, "terrible"}, {0, "12"}, {0, "stopped"}, {}, false},
   };
   for (const PollCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,9 +147,9 @@ TEST_F(BgmTest, CdPollStartsRestartsOrStops) {
                      {"status cdaudio mode", c.mode},
                      {position3, {0, "03:00:00:00"}}};
     settings.BgmRepeat = c.bgmRepeat;
-    bgm.CdPollContinue = 0;
+    bgm.CdPollContinues = false;
     bgm.CdPoll();
-    EXPECT_EQ(bgm.CdPollContinue, c.pollContinue);
+    EXPECT_EQ(bgm.CdPollContinues, c.pollContinues);
 
     Strings expected = {"status cdaudio current track", "status cdaudio number of tracks",
                         "status cdaudio mode"};
@@ -170,7 +170,7 @@ TEST_F(BgmTest, CdPollOffersTheModeBufferAs255AndPlaysEvenAFailedPosition) {
   media.replies = {{"status cdaudio current track", {0, "2"}},
                    {"status cdaudio position track 40", {277, ""}}};
   bgm.CdPoll();
-  EXPECT_EQ(bgm.CdPollContinue, -1);
+  EXPECT_TRUE(bgm.CdPollContinues);
   ASSERT_EQ(media.sent.size(), 5u);
   EXPECT_EQ(media.sent[2], (SentCommand{"status cdaudio mode", 255}));
   EXPECT_EQ(media.sent[4].command, "play cdaudio from Error:277");
@@ -223,7 +223,7 @@ TEST_F(BgmTest, Mp3PollRestartsFromTheStartUnlessPlaying) {
   for (const Case& c : cases) {
     media.sent.clear();
     media.replies["status MP3Play mode"] = c.mode;
-    EXPECT_EQ(bgm.Mp3IsPlaying(), c.restarted ? 0 : -1) << c.mode.answer;
+    EXPECT_EQ(bgm.Mp3IsPlaying(), !c.restarted) << c.mode.answer;
     bgm.Mp3Poll();
     std::vector<SentCommand> expected = {{"status MP3Play mode", 30}, {"status MP3Play mode", 30}};
     if (c.restarted) {

@@ -78,7 +78,7 @@ TEST_F(MarchScreenMusicTest, FormLoadPicksTheMusicByKindAndEnding) {
   Answer({});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bgmFile);
-    settings.BgmKind = c.bgmKind;
+    settings.BgmKind = settings::MusicKindOf(c.bgmKind);
     settings.BgmFile = c.bgmFile;
     MarchScreen& run = Start();
     EXPECT_EQ(TakeMediaCalls(), c.started);
@@ -88,7 +88,7 @@ TEST_F(MarchScreenMusicTest, FormLoadPicksTheMusicByKindAndEnding) {
 }
 
 TEST_F(MarchScreenMusicTest, AFinishedMp3StartsAgainAtTheNextTickWhateverBgmRepeatSays) {
-  settings.BgmKind = 2;
+  settings.BgmKind = settings::MusicKind::MusicFile;
   settings.BgmFile = "/m/a.mp3";
   settings.BgmRepeat = 4;
   std::string mode = "playing";
@@ -110,13 +110,13 @@ TEST_F(MarchScreenMusicTest, AFinishedMp3StartsAgainAtTheNextTickWhateverBgmRepe
 }
 
 TEST_F(MarchScreenMusicTest, WithoutADiscThePollStopsAndTheEndLeavesTheDeviceAlone) {
-  settings.BgmKind = 1;
+  settings.BgmKind = settings::MusicKind::AudioCd;
   os.FakeMedia().responder = nullptr;  // every command fails as an unknown device
   MarchScreen& run = Start();
   TakeMediaCalls();
   os.Advance(*runtime, 200);
   EXPECT_EQ(TakeMediaCalls(), Strings{"mci status cdaudio current track"});
-  EXPECT_EQ(run.Bgm().CdPollContinue, 0);
+  EXPECT_FALSE(run.Bgm().CdPollContinues);
   EXPECT_FALSE(run.DiscPollTimer.Enabled());
   os.Advance(*runtime, 2000);
   EXPECT_EQ(TakeMediaCalls(), Strings{});
@@ -139,7 +139,7 @@ TEST_F(MarchScreenMusicTest, EndRunStopsTheMusicBetweenThePointerAndTheSwitch) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bgmFile);
-    settings.BgmKind = c.bgmKind;
+    settings.BgmKind = settings::MusicKindOf(c.bgmKind);
     settings.BgmFile = c.bgmFile;
     Answer({{"status cdaudio mode", {0, "playing"}}, {"status cdaudio current track", {0, "1"}}});
     MarchScreen& run = Start();
@@ -171,7 +171,7 @@ TEST_F(MarchScreenMusicTest, EndRunStopsTheMusicBetweenThePointerAndTheSwitch) {
 }
 
 TEST_F(MarchScreenMusicTest, AFailingStopIsSkippedAndTheRunStillEnds) {
-  settings.BgmKind = 2;
+  settings.BgmKind = settings::MusicKind::MusicFile;
   settings.BgmFile = "/m/a.mp3";
   Answer({});
   MarchScreen& run = Start();

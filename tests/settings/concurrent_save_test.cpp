@@ -21,8 +21,9 @@ using namespace fixtures;
 constexpr int kSaves = 300;
 
 Settings SavedBy(int saver) {
-  return saver == 0 ? Settings{0, 0, 75, 0, 0, ""}
-                    : Settings{1, 16711680, 120, 1, 7, "/music/a b.mp3"};
+  return saver == 0 ? Settings{BackgroundKind::Desktop, 0, 75, MusicKind::None, 0, ""}
+                    : Settings{BackgroundKind::Colour, 16711680, 120,
+                               MusicKind::AudioCd,     7,        "/music/a b.mp3"};
 }
 
 class ConcurrentSaveTest : public TempFolderTest {};

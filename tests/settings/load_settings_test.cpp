@@ -13,15 +13,15 @@
 namespace kel::settings {
 
 void PrintTo(const Settings& s, std::ostream* out) {
-  *out << "{" << s.BackKind << ", " << s.BackColor << ", " << s.MarchInterval << ", " << s.BgmKind
-       << ", " << s.BgmRepeat << ", \"" << s.BgmFile << "\"}";
+  *out << "{" << StoredNumber(s.BackKind) << ", " << s.BackColor << ", " << s.MarchInterval << ", "
+       << StoredNumber(s.BgmKind) << ", " << s.BgmRepeat << ", \"" << s.BgmFile << "\"}";
 }
 
 namespace {
 
 using namespace fixtures;
 
-const Settings kDefaults{0, 0, 75, 0, 0, ""};
+const Settings kDefaults{BackgroundKind::Desktop, 0, 75, MusicKind::None, 0, ""};
 
 std::string InSection(const std::vector<std::string>& lines) {
   std::string file = "[Section]\r\n";
@@ -100,9 +100,9 @@ TEST_F(LoadSettingsTest, FilesGiveTheirSettings) {
        InSection({Line(kMarchInterval932, "0" + digits253)}),
        With([](Settings& s) { s.MarchInterval = 7; })},
       {"back kind -1.5", InSection({Line(kBackKind932, "-1.5")}),
-       With([](Settings& s) { s.BackKind = -2; })},
+       With([](Settings& s) { s.BackKind = BackgroundKindOf(-2); })},
       {"back kind 5 kept", InSection({Line(kBackKind932, "5")}),
-       With([](Settings& s) { s.BackKind = 5; })},
+       With([](Settings& s) { s.BackKind = BackgroundKindOf(5); })},
       {"colour 16711680 is blue", InSection({Line(kBackColor932, "16711680")}),
        With([](Settings& s) { s.BackColor = 0xFF0000; })},
       {"colour 2.5", InSection({Line(kBackColor932, "2.5")}),
@@ -120,15 +120,15 @@ TEST_F(LoadSettingsTest, FilesGiveTheirSettings) {
        InSection({bgmKind2, Line(kBgmFile932, "{dir}/gone.mp3")}), kDefaults},
       {"music kind 1 with a missing file",
        InSection({Line(kBgmKind932, "1"), Line(kBgmFile932, "{dir}/gone.mp3")}),
-       With([](Settings& s) { s.BgmKind = 1; })},
+       With([](Settings& s) { s.BgmKind = MusicKind::AudioCd; })},
       {"music kind 2 with a file", InSection({bgmKind2, Line(kBgmFile932, music)}),
-       Settings{0, 0, 75, 2, 0, "{dir}/music.mp3"}},
+       Settings{BackgroundKind::Desktop, 0, 75, MusicKind::MusicFile, 0, "{dir}/music.mp3"}},
       {"music kind 7 with a file kept",
        InSection({Line(kBgmKind932, "7"), Line(kBgmFile932, music)}),
-       Settings{0, 0, 75, 7, 0, "{dir}/music.mp3"}},
+       Settings{BackgroundKind::Desktop, 0, 75, MusicKindOf(7), 0, "{dir}/music.mp3"}},
       {"music file named in code page 932",
        InSection({bgmKind2, Line(kBgmFile932, "{dir}/\x8B\xC8.wav")}),
-       Settings{0, 0, 75, 2, 0, "{dir}/曲.wav"}},
+       Settings{BackgroundKind::Desktop, 0, 75, MusicKind::MusicFile, 0, "{dir}/曲.wav"}},
       {"music file is a folder", InSection({bgmKind2, Line(kBgmFile932, folder)}), kDefaults},
       {"music file is a folder with a separator",
        InSection({bgmKind2, Line(kBgmFile932, folder + "/")}), kDefaults},
@@ -138,19 +138,19 @@ TEST_F(LoadSettingsTest, FilesGiveTheirSettings) {
       {"section name in other case", "[SECTION]\r\n" + Line(kMarchInterval932, "80"),
        With([](Settings& s) { s.MarchInterval = 80; })},
       {"LF lines", "[Section]\n" + kMarchInterval932 + "=80\n" + kBgmRepeat932 + "=2\n",
-       Settings{0, 0, 80, 0, 2, ""}},
+       Settings{BackgroundKind::Desktop, 0, 80, MusicKind::None, 2, ""}},
       {"CRLF lines without a last break",
        InSection({Line(kBgmRepeat932, "2"), kMarchInterval932 + "=80"}),
-       Settings{0, 0, 80, 0, 2, ""}},
+       Settings{BackgroundKind::Desktop, 0, 80, MusicKind::None, 2, ""}},
       {"first of two keys",
        InSection({Line(kMarchInterval932, "80"), Line(kMarchInterval932, "90")}),
        With([](Settings& s) { s.MarchInterval = 80; })},
       {"two sections of one name",
        InSection({Line(kMarchInterval932, "80")}) + "[Other]\r\n" +
            InSection({Line(kMarchInterval932, "90"), Line(kBgmRepeat932, "2")}),
-       Settings{0, 0, 80, 0, 2, ""}},
+       Settings{BackgroundKind::Desktop, 0, 80, MusicKind::None, 2, ""}},
       {"UTF-8 file with its mark", "\xEF\xBB\xBF[Section]\r\n行進間隔=80\r\nBGMﾘﾋﾟｰﾄ=2\r\n",
-       Settings{0, 0, 80, 0, 2, ""}},
+       Settings{BackgroundKind::Desktop, 0, 80, MusicKind::None, 2, ""}},
   };
   for (const Case& c : cases) {
     Settings expected = c.expected;
@@ -166,16 +166,16 @@ TEST_F(LoadSettingsTest, NoFileGivesDefaultsAndCreatesNothing) {
 
 TEST_F(LoadSettingsTest, UnreadableValueKeepsWhatTheFieldHeld) {
   WriteBytes(IniPath(), InSection({Line(kMarchInterval932, "abc"), Line(kBackColor932, "x")}));
-  Settings settings{1, 2, 3, 4, 5, ""};
+  Settings settings{BackgroundKind::Colour, 2, 3, MusicKindOf(4), 5, ""};
   LoadSettings(settings, IniPath());
-  EXPECT_EQ(settings, (Settings{0, 2, 3, 0, 0, ""}));
+  EXPECT_EQ(settings, (Settings{BackgroundKind::Desktop, 2, 3, MusicKind::None, 0, ""}));
 }
 
 TEST_F(LoadSettingsTest, FileMadeWithIconv) {
   fs::path file = fs::path(KELVADRIN_SETTINGS_TEST_DATA) / "made_with_iconv.ini";
   Settings settings;
   LoadSettings(settings, file);
-  EXPECT_EQ(settings, (Settings{1, 16711680, 120, 1, 3, ""}));
+  EXPECT_EQ(settings, (Settings{BackgroundKind::Colour, 16711680, 120, MusicKind::AudioCd, 3, ""}));
   // "ソ" and "表" end in the byte of "\"; the path still reads back whole.
   EXPECT_EQ(ReadIni("Section", "BGMﾌｧｲﾙ", file), "C:\\ソフト\\表.mp3");
 }
@@ -194,14 +194,14 @@ TEST_F(LoadSettingsTest, GarbageAndHugeFilesAreReadWithoutHarm) {
   const Case cases[] = {
       {"garbage", garbage, kDefaults},
       {"garbage, then the section", garbage + "\r\n" + InSection({interval80}),
-       Settings{0, 0, 80, 0, 0, ""}},
+       Settings{BackgroundKind::Desktop, 0, 80, MusicKind::None, 0, ""}},
       {"the section, then garbage", InSection({interval80}) + garbage,
-       Settings{0, 0, 80, 0, 0, ""}},
+       Settings{BackgroundKind::Desktop, 0, 80, MusicKind::None, 0, ""}},
       {"10 MB without a line break", tenMegabytes, kDefaults},
       {"a 10 MB line before the key", InSection({Line("pad", tenMegabytes), interval80}),
-       Settings{0, 0, 80, 0, 0, ""}},
+       Settings{BackgroundKind::Desktop, 0, 80, MusicKind::None, 0, ""}},
       {"a 10 MB value", InSection({Line(kMarchInterval932, "80" + tenMegabytes)}),
-       Settings{0, 0, 0, 0, 0, ""}},
+       Settings{BackgroundKind::Desktop, 0, 0, MusicKind::None, 0, ""}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Load(c.file), c.expected) << c.what;
@@ -212,21 +212,21 @@ TEST_F(LoadSettingsTest, FileExistsOnlyForReadableFiles) {
   const std::string dir = Folder().string();
   struct Case {
     std::string path;
-    std::int16_t exists;
+    bool exists;
   };
   const Case cases[] = {
-      {dir + "/music.mp3", -1},
-      {dir + "/曲.wav", -1},
-      {dir + "/music.mp3\\", -1},
-      {dir + "/music.mp3/", -1},
-      {dir + "/gone.mp3", 0},
-      {dir + "/songs", 0},
-      {dir + "/songs/", 0},
-      {dir + "/songs\\", 0},
-      {dir + "/songs//", 0},
-      {"", 0},
-      {"\\", 0},
-      {"/", 0},
+      {dir + "/music.mp3", true},
+      {dir + "/曲.wav", true},
+      {dir + "/music.mp3\\", true},
+      {dir + "/music.mp3/", true},
+      {dir + "/gone.mp3", false},
+      {dir + "/songs", false},
+      {dir + "/songs/", false},
+      {dir + "/songs\\", false},
+      {dir + "/songs//", false},
+      {"", false},
+      {"\\", false},
+      {"/", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FileExists(c.path), c.exists) << c.path;

@@ -46,7 +46,7 @@ TEST(OutsideFiles, APipeAtTheNameIsRefusedAtOnceByEveryReader) {
   EXPECT_TRUE(FinishesWithin(10, [&] {
     if (!std::holds_alternative<OutsideFileProblem>(ReadOutsideFile(pipe, 1 << 20))) _exit(1);
     if (OpensAsRegularFile(pipe)) _exit(1);
-    if (settings::FileExists(pipe.string()) != 0) _exit(1);
+    if (settings::FileExists(pipe.string())) _exit(1);
     if (!settings::ReadIni("Section", "k", pipe).empty()) _exit(1);
     if (!std::holds_alternative<std::string>(app::ReadDesktopPicture(pipe))) _exit(1);
   }));

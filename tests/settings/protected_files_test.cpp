@@ -30,7 +30,7 @@ constexpr uid_t kOtherUser = 65534;
 constexpr gid_t kOtherGroup = 65534;
 
 const std::string kOldFile = "[Section]\r\n" + Line(kMarchInterval932, " 90");
-const Settings kNewSettings{1, 255, 80, 0, 3, ""};
+const Settings kNewSettings{BackgroundKind::Colour, 255, 80, MusicKind::None, 3, ""};
 
 class ProtectedFilesTest : public TempFolderTest {
  protected:
@@ -67,7 +67,8 @@ TEST_F(ProtectedFilesTest, AFileInUtf16ReadsAsDefaultsAndIsKeptByteForByte) {
     WriteBytes(IniPath(), bytes);
     Settings loaded;
     LoadSettings(loaded, IniPath());
-    EXPECT_EQ(loaded, (Settings{0, 0, 75, 0, 0, ""})) << "big-endian " << bigEndian;
+    EXPECT_EQ(loaded, (Settings{BackgroundKind::Desktop, 0, 75, MusicKind::None, 0, ""}))
+        << "big-endian " << bigEndian;
     EXPECT_FALSE(WriteSettingsFile(kNewSettings, IniPath()));
     EXPECT_EQ(ReadBytes(IniPath()), bytes) << "big-endian " << bigEndian;
   }

@@ -64,7 +64,7 @@ TEST_F(SettingsPathTest, TheProbeLeavesNothingBehind) {
 TEST_F(SettingsPathTest, ReadOnlyProgramFolderKeepsSettingsPerUser) {
   platform::headless::HeadlessPlatform platform;
   platform.SetFolders(Folder() / "no such folder", User());
-  const Settings saved{1, 255, 90, 1, 4, ""};
+  const Settings saved{BackgroundKind::Colour, 255, 90, MusicKind::AudioCd, 4, ""};
   ASSERT_TRUE(WriteSettingsFile(saved, platform));
   EXPECT_TRUE(fs::exists(User() / "Kelvadrin.ini"));
 
@@ -79,7 +79,7 @@ TEST_F(SettingsPathTest, LoadingThroughThePlatformTouchesNoFolder) {
   platform.SetFolders(Program(), User());
   Settings loaded;
   LoadSettings(loaded, platform);
-  EXPECT_EQ(loaded, (Settings{0, 0, 75, 0, 0, ""}));
+  EXPECT_EQ(loaded, (Settings{BackgroundKind::Desktop, 0, 75, MusicKind::None, 0, ""}));
   EXPECT_TRUE(fs::is_empty(Program()));
   EXPECT_FALSE(fs::exists(User()));
 }

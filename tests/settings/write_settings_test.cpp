@@ -22,7 +22,8 @@ class WriteSettingsTest : public TempFolderTest {
 };
 
 TEST_F(WriteSettingsTest, DefaultsGiveTheDialogsFile) {
-  ASSERT_TRUE(WriteSettingsFile(Settings{0, 0, 75, 0, 0, ""}, IniPath()));
+  ASSERT_TRUE(WriteSettingsFile(Settings{BackgroundKind::Desktop, 0, 75, MusicKind::None, 0, ""},
+                                IniPath()));
   EXPECT_EQ(ReadBytes(IniPath()), "[Section]\r\n" + Line(kBackKind932, " 0") +
                                       Line(kBackColor932, " 0") + Line(kMarchInterval932, " 75") +
                                       Line(kBgmKind932, " 0") + Line(kBgmRepeat932, " 0") +
@@ -35,11 +36,11 @@ TEST_F(WriteSettingsTest, WhatIsSavedLoadsBack) {
   const std::string music = (Folder() / "曲 1.mp3").string();
   WriteBytes(music, "ID3");
   const Settings cases[] = {
-      {0, 0, 75, 0, 0, ""},
-      {1, 16711680, 120, 2, 0, music},
-      {1, 0xFFFFFF, 1, 1, 99, music},
-      {-1, -2147483643, -32768, 7, 32767, ""},
-      {32767, 2147483647, 0, 0, -1, ""},
+      {BackgroundKind::Desktop, 0, 75, MusicKind::None, 0, ""},
+      {BackgroundKind::Colour, 16711680, 120, MusicKind::MusicFile, 0, music},
+      {BackgroundKind::Colour, 0xFFFFFF, 1, MusicKind::AudioCd, 99, music},
+      {BackgroundKindOf(-1), -2147483643, -32768, MusicKindOf(7), 32767, ""},
+      {BackgroundKindOf(32767), 2147483647, 0, MusicKind::None, -1, ""},
   };
   for (const Settings& saved : cases) {
     ASSERT_TRUE(WriteSettingsFile(saved, IniPath()));
@@ -98,7 +99,8 @@ TEST_F(WriteSettingsTest, ALinkedFileStaysALinkAndItsTargetIsWritten) {
   const fs::path target = Folder() / "dotfiles" / "kelvadrin.ini";
   WriteBytes(target, OldFile());
   fs::create_symlink(fs::path("dotfiles") / "kelvadrin.ini", IniPath());
-  ASSERT_TRUE(WriteSettingsFile(Settings{1, 255, 80, 0, 3, ""}, IniPath()));
+  ASSERT_TRUE(WriteSettingsFile(Settings{BackgroundKind::Colour, 255, 80, MusicKind::None, 3, ""},
+                                IniPath()));
   EXPECT_TRUE(fs::is_symlink(IniPath()));
   EXPECT_EQ(fs::read_symlink(IniPath()), fs::path("dotfiles") / "kelvadrin.ini");
   EXPECT_EQ(ReadIni("Section", "行進間隔", target), "80");
@@ -120,11 +122,13 @@ TEST_F(WriteSettingsTest, MusicPathsWithLookAlikeCharactersAreFoundAgain) {
       fs::create_directories(folder);
       const std::string music = (folder / PathFromUtf8(name)).string();
       WriteBytes(PathFromUtf8(music), "ID3");
-      ASSERT_TRUE(WriteSettingsFile(Settings{0, 0, 75, 2, 0, music}, IniPath())) << name;
+      ASSERT_TRUE(WriteSettingsFile(
+          Settings{BackgroundKind::Desktop, 0, 75, MusicKind::MusicFile, 0, music}, IniPath()))
+          << name;
       Settings loaded;
       LoadSettings(loaded, IniPath());
       EXPECT_EQ(loaded.BgmFile, music) << name;
-      EXPECT_EQ(loaded.BgmKind, 2) << name;
+      EXPECT_EQ(loaded.BgmKind, MusicKind::MusicFile) << name;
       fs::remove(PathFromUtf8(music));
     }
   }
@@ -154,7 +158,8 @@ TEST_F(WriteSettingsTest, WriteCreatesTheFolder) {
 // still land, in their order.
 TEST_F(WriteSettingsTest, AValueTheFileCannotHoldIsPassedOverAndTheOthersStored) {
   WriteBytes(IniPath(), OldFile());
-  EXPECT_FALSE(WriteSettingsFile(Settings{1, 255, 80, 0, 3, "a\nb.mp3"}, IniPath()));
+  EXPECT_FALSE(WriteSettingsFile(
+      Settings{BackgroundKind::Colour, 255, 80, MusicKind::None, 3, "a\nb.mp3"}, IniPath()));
   EXPECT_EQ(ReadBytes(IniPath()), "[Section]\r\n" + Line(kBgmKind932, " 0") +
                                       Line(kBgmFile932, "old.mp3") + Line(kBackKind932, " 1") +
                                       Line(kBackColor932, " 255") + Line(kMarchInterval932, " 80") +

@@ -57,7 +57,7 @@ int CheckArguments() {
 int CheckMusic(const char* file) {
   kel::platform::win32::WinmmMultimedia media;
   kel::settings::Settings settings;
-  settings.BgmKind = 2;
+  settings.BgmKind = kel::settings::MusicKind::MusicFile;
   settings.BgmFile = file;
   kel::music::BackgroundMusic bgm(media, settings);
   std::printf("wave-devices %d\n", media.WaveOutputDeviceCount());
@@ -74,12 +74,12 @@ int CheckMusic(const char* file) {
   } else if (ending == "MP3") {
     bgm.Mp3OpenPlay();
     // The device takes a moment to start; the display's poll would wait a second too.
-    std::int16_t playing = 0;
-    for (int tries = 0; tries < 30 && playing == 0; ++tries) {
+    bool playing = false;
+    for (int tries = 0; tries < 30 && !playing; ++tries) {
       Sleep(100);
       playing = bgm.Mp3IsPlaying();
     }
-    std::printf("mp3 %s (mode: %s)\n", playing != 0 ? "playing" : "not-playing",
+    std::printf("mp3 %s (mode: %s)\n", playing ? "playing" : "not-playing",
                 bgm.MciQuery("status MP3Play mode").c_str());
     bgm.Mp3Close();
     // The close runs on the devices' own thread: the alias is gone once it has returned.
@@ -93,11 +93,11 @@ int CheckMusic(const char* file) {
 int CheckCd() {
   kel::platform::win32::WinmmMultimedia media;
   kel::settings::Settings settings;
-  settings.BgmKind = 1;
+  settings.BgmKind = kel::settings::MusicKind::AudioCd;
   kel::music::BackgroundMusic bgm(media, settings);
   bgm.CdOpen();
   bgm.CdPoll();
-  std::printf("cd poll %s\n", bgm.CdPollContinue != 0 ? "goes-on" : "stopped");
+  std::printf("cd poll %s\n", bgm.CdPollContinues ? "goes-on" : "stopped");
   bgm.CdClose();
   return 0;
 }

@@ -82,10 +82,10 @@ int DumpCodePage(const char* path) {
 
 kel::settings::Settings Sample() {
   kel::settings::Settings settings;
-  settings.BackKind = 1;
+  settings.BackKind = kel::settings::BackgroundKind::Colour;
   settings.BackColor = 16711680;
   settings.MarchInterval = -3;
-  settings.BgmKind = 2;
+  settings.BgmKind = kel::settings::MusicKind::MusicFile;
   settings.BgmRepeat = 0;
   // Relative, so the same text names a file on both systems.
   settings.BgmFile = "音楽 ﾃｽﾄ.mp3";
@@ -100,10 +100,10 @@ int ReadSettings(const char* path, const char* outPath) {
   kel::settings::Settings settings;
   kel::settings::LoadSettings(settings, kel::settings::PathFromUtf8(path));
   std::ofstream out(outPath, std::ios::binary);
-  out << "BackKind " << settings.BackKind << '\n'
+  out << "BackKind " << kel::settings::StoredNumber(settings.BackKind) << '\n'
       << "BackColor " << settings.BackColor << '\n'
       << "MarchInterval " << settings.MarchInterval << '\n'
-      << "BgmKind " << settings.BgmKind << '\n'
+      << "BgmKind " << kel::settings::StoredNumber(settings.BgmKind) << '\n'
       << "BgmRepeat " << settings.BgmRepeat << '\n'
       << "BgmFile " << settings.BgmFile << '\n';
   return out ? 0 : 1;

@@ -1,16 +1,14 @@
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-
 #include "png_writer.h"
 
 #include <stdexcept>
 
+#include "forms/png_file.h"
+
 namespace artgen {
 
 void writePng(const std::filesystem::path& path, const Image& image) {
-  stbi_write_png_compression_level = 9;
-  if (!stbi_write_png(path.string().c_str(), image.width, image.height, image.channels,
-                      image.data.data(), image.width * image.channels)) {
+  const kel::forms::PngSamples samples{image.width, image.height, image.channels, image.data};
+  if (!kel::forms::WritePng(path, samples, kel::forms::kCommittedArtCompression)) {
     throw std::runtime_error("cannot write " + path.string());
   }
 }

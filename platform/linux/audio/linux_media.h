@@ -1,4 +1,4 @@
-// The multimedia of the Linux port: our command-string interpreter over SDL2, SDL2_mixer and
+// The multimedia of the Linux ports: our command-string interpreter over SDL2, SDL2_mixer and
 // libcdio, in the audio module. Nothing is loaded or opened until music is asked for.
 #pragma once
 

@@ -55,7 +55,7 @@ bool Mp3IsHeardAndHeardAgain(const fs::path& work) {
   const fs::path raw = SendOutputTo(work, "mp3");
   auto media = platform::CreateLinuxMultimedia();
   settings::Settings settings;
-  settings.BgmKind = 2;
+  settings.BgmKind = settings::MusicKind::MusicFile;
   settings.BgmFile = (work / "tone 440.mp3").string();  // the blank tests the quoting
   BackgroundMusic bgm{*media, settings};
   bgm.Mp3OpenPlay();
@@ -80,7 +80,7 @@ bool WavLoopsWithoutAGap(const fs::path& work) {
   const fs::path raw = SendOutputTo(work, "wav");
   auto media = platform::CreateLinuxMultimedia();
   settings::Settings settings;
-  settings.BgmKind = 2;
+  settings.BgmKind = settings::MusicKind::MusicFile;
   settings.BgmFile = (work / "tone880.wav").string();
   BackgroundMusic bgm{*media, settings};
   bgm.WavPlay();
@@ -105,7 +105,7 @@ std::vector<ToneRun> PlayDisc(const fs::path& work, const std::string& name, std
   const fs::path raw = SendOutputTo(work, name);
   auto media = platform::CreateLinuxMultimediaWithCdImage(work / "disc.cue");
   settings::Settings settings;
-  settings.BgmKind = 1;
+  settings.BgmKind = settings::MusicKind::AudioCd;
   settings.BgmRepeat = bgmRepeat;
   BackgroundMusic bgm{*media, settings};
   bgm.CdOpen();
@@ -113,7 +113,7 @@ std::vector<ToneRun> PlayDisc(const fs::path& work, const std::string& name, std
   for (int tick = 0; tick < 23; ++tick) {
     Wait(200);
     bgm.CdPoll();
-    polledThrough &= bgm.CdPollContinue == -1;
+    polledThrough &= bgm.CdPollContinues;
   }
   bgm.CdClose();
   Wait(800);
@@ -158,7 +158,7 @@ bool BadFilesStaySilent(const fs::path& work) {
     const fs::path raw = SendOutputTo(work, std::string("bad-") + name);
     auto media = platform::CreateLinuxMultimedia();
     settings::Settings settings;
-    settings.BgmKind = 2;
+    settings.BgmKind = settings::MusicKind::MusicFile;
     settings.BgmFile = (work / name).string();
     BackgroundMusic bgm{*media, settings};
     if (BgmFileEnding(settings.BgmFile) == "WAV") {

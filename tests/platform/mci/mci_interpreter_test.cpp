@@ -217,11 +217,11 @@ TEST_F(InterpreterTest, CdPollRepeatsTheChosenTrackThroughTheInterpreter) {
   world.cdPosition = 2 * kMinute + 3;
   bgm.CdPoll();
   EXPECT_EQ(world.cdPlays.size(), 2u);
-  EXPECT_EQ(bgm.CdPollContinue, -1);
+  EXPECT_TRUE(bgm.CdPollContinues);
   bgm.CdClose();
   EXPECT_EQ(world.cdMode, CdMode::Stopped);
   bgm.CdPoll();
-  EXPECT_EQ(bgm.CdPollContinue, 0);
+  EXPECT_FALSE(bgm.CdPollContinues);
 }
 
 }  // namespace
