@@ -18,11 +18,15 @@ void Require(bool condition) {
 
 // Settings options hold only what the settings dialog could have chosen.
 void CheckSettingsOptions(const app::SettingsOptions& options) {
-  Require(!options.backKind || *options.backKind == 0 || *options.backKind == 1);
+  using settings::BackgroundKind;
+  using settings::MusicKind;
+  Require(!options.backKind || *options.backKind == BackgroundKind::Desktop ||
+          *options.backKind == BackgroundKind::Colour);
   Require(!options.backColor || (*options.backColor >= 0 && *options.backColor <= 0xFFFFFF));
   Require(!options.marchInterval ||
           (*options.marchInterval >= 50 && *options.marchInterval <= 150));
-  Require(!options.bgmKind || (*options.bgmKind >= 0 && *options.bgmKind <= 2));
+  Require(!options.bgmKind || *options.bgmKind == MusicKind::None ||
+          *options.bgmKind == MusicKind::AudioCd || *options.bgmKind == MusicKind::MusicFile);
   Require(!options.bgmRepeat || (*options.bgmRepeat >= 0 && *options.bgmRepeat <= 99));
   Require(!options.bgmFile || !options.bgmFile->empty());
 }
