@@ -356,10 +356,15 @@ for arguments in "/p 99999" "/p 0" "/p" "/p:abc"; do
 done
 # Wine draws a child window only when its host lives in the same process, so the picture is
 # checked with a host of the checking program's own.
-start "$work/preview-picture.out" "$checks" preview 300 300 152 112 3000
-sleep 2
-screenshot -crop 152x112+300+300 "$work/preview.png"
-picture_diff=$(pixels_differing -fuzz 2% "$work/preview.png" "$root/assets/preview.png")
+# The picture is looked at until it is whole (a loaded machine draws it late), for as long as
+# the host lives.
+start "$work/preview-picture.out" "$checks" preview 300 300 152 112 8000
+for _ in $(seq 24); do
+  sleep 0.25
+  screenshot -crop 152x112+300+300 "$work/preview.png"
+  picture_diff=$(pixels_differing -fuzz 2% "$work/preview.png" "$root/assets/preview.png")
+  [[ $picture_diff == 0 ]] && break
+done
 [[ $picture_diff == 0 ]] && pass "the preview picture fills its host, pixel for pixel" ||
   fail "preview picture" "$picture_diff pixels differ from assets/preview.png"
 status=$(finish "$work/preview-picture.out" 10)
